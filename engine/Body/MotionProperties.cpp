@@ -1,0 +1,76 @@
+#include "engine/Body/MotionProperties.h"
+
+#include "engine/Bullet/Conversions.h"
+#include "engine/Math/Mat44.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+namespace JPH {
+
+namespace {
+
+float SafeInverse(float inValue) { return inValue > 0.0f && std::isfinite(inValue) ? 1.0f / inValue : 0.0f; }
+
+Vec3 ClampedToLength(Vec3 inV, float inMaxLength)
+{
+    const float lengthSq = inV.LengthSq();
+    if (lengthSq > Square(inMaxLength))
+        return inV * (inMaxLength / std::sqrt(lengthSq));
+    return inV;
+}
+
+} // namespace
+
+Vec3 MotionProperties::GetLinearVelocity() const { return ToVec3(mRigidBody->getLinearVelocity()); }
+
+void MotionProperties::SetLinearVelocityClamped(Vec3 inLinearVelocity)
+{
+    mRigidBody->setLinearVelocity(ToBullet(ClampedToLength(LockTranslation(inLinearVelocity), mMaxLinearVelocity)));
+}
+
+Vec3 MotionProperties::GetAngularVelocity() const { return ToVec3(mRigidBody->getAngularVelocity()); }
+
+void MotionProperties::SetAngularVelocityClamped(Vec3 inAngularVelocity)
+{
+    mRigidBody->setAngularVelocity(ToBullet(ClampedToLength(LockAngular(inAngularVelocity), mMaxAngularVelocity)));
+}
+
+void MotionProperties::SetMassAndInertia(float inMass, Vec3 inPrincipalMoments, Quat inInertiaRotation)
+{
+    mInvMass = SafeInverse(inMass);
+    mInvInertiaDiagonal = Vec3(SafeInverse(inPrincipalMoments.GetX()), SafeInverse(inPrincipalMoments.GetY()),
+        SafeInverse(inPrincipalMoments.GetZ()));
+    mInertiaRotation = inInertiaRotation;
+    ApplyToRigidBody();
+}
+
+Vec3 MotionProperties::MultiplyWorldSpaceInverseInertiaByVector(Quat inBodyRotation, Vec3 inV) const
+{
+    const Mat44 rotation = Mat44::sRotation(inBodyRotation * mInertiaRotation);
+    return LockAngular(rotation.Multiply3x3(mInvInertiaDiagonal * rotation.Multiply3x3Transposed(LockAngular(inV))));
+}
+
+Vec3 MotionProperties::LockTranslation(Vec3 inV) const
+{
+    return inV * ToVec3(LinearFactor(uint8(mAllowedDOFs)));
+}
+
+Vec3 MotionProperties::LockAngular(Vec3 inV) const
+{
+    return inV * ToVec3(AngularFactor(uint8(mAllowedDOFs)));
+}
+
+void MotionProperties::ApplyToRigidBody() const
+{
+    // The Bullet body's frame is the principal frame; mInertiaRotation is that frame's
+    // rotation, so the Bullet inertia is the plain diagonal.
+    const float mass = mInvMass > 0.0f ? 1.0f / mInvMass : 0.0f;
+    const Vec3 moments(SafeInverse(mInvInertiaDiagonal.GetX()), SafeInverse(mInvInertiaDiagonal.GetY()),
+        SafeInverse(mInvInertiaDiagonal.GetZ()));
+    mRigidBody->setMassProps(mass, ToBullet(moments));
+    mRigidBody->setLinearFactor(LinearFactor(uint8(mAllowedDOFs)));
+    mRigidBody->setAngularFactor(AngularFactor(uint8(mAllowedDOFs)));
+    mRigidBody->updateInertiaTensor();
+}
+
+} // namespace JPH

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/Body/AllowedDOFs.h"
+#include "engine/Core/Memory.h"
+#include "engine/Math/Quat.h"
+#include "engine/Math/Vec3.h"
+
+class btRigidBody;
+
+namespace JPH {
+
+// The motion state of a body that can move: velocities, damping, limits, mass and the
+// degrees of freedom it may use. The velocities live in the body's Bullet rigid body; the
+// rest is kept here and applied by the physics step.
+class MotionProperties
+{
+public:
+    JPH_OVERRIDE_NEW_DELETE
+
+    MotionProperties(const MotionProperties&) = delete;
+    MotionProperties& operator=(const MotionProperties&) = delete;
+
+    EAllowedDOFs GetAllowedDOFs() const { return mAllowedDOFs; }
+    bool GetAllowSleeping() const { return mAllowSleeping; }
+
+    Vec3 GetLinearVelocity() const;
+    // Zeroes the components of locked translation axes, then scales the velocity down to
+    // the maximum linear velocity.
+    void SetLinearVelocityClamped(Vec3 inLinearVelocity);
+    Vec3 GetAngularVelocity() const;
+    // Zeroes the components of locked rotation axes, then scales the velocity down to the
+    // maximum angular velocity.
+    void SetAngularVelocityClamped(Vec3 inAngularVelocity);
+
+    float GetMaxLinearVelocity() const { return mMaxLinearVelocity; }
+    float GetMaxAngularVelocity() const { return mMaxAngularVelocity; }
+
+    float GetLinearDamping() const { return mLinearDamping; }
+    void SetLinearDamping(float inLinearDamping) { mLinearDamping = inLinearDamping; }
+    float GetAngularDamping() const { return mAngularDamping; }
+    void SetAngularDamping(float inAngularDamping) { mAngularDamping = inAngularDamping; }
+
+    float GetGravityFactor() const { return mGravityFactor; }
+
+    float GetInverseMass() const { return mInvMass; }
+    // World-space inverse inertia times inV, for a body with rotation inBodyRotation;
+    // locked rotation axes give nothing and take nothing.
+    Vec3 MultiplyWorldSpaceInverseInertiaByVector(Quat inBodyRotation, Vec3 inV) const;
+
+    // inV with the components of locked translation / rotation axes set to zero.
+    Vec3 LockTranslation(Vec3 inV) const;
+    Vec3 LockAngular(Vec3 inV) const;
+
+private:
+    friend class Body;
+    friend class BodyManager;
+
+    MotionProperties() = default;
+
+    // Mass and principal moments of inertia (about axes at inInertiaRotation in the body);
+    // zero or invalid values give infinite mass or inertia. Applied to the Bullet body.
+    void SetMassAndInertia(float inMass, Vec3 inPrincipalMoments, Quat inInertiaRotation);
+    // Pushes the locked axes and the mass into the Bullet body, whose frame is the frame of
+    // mInertiaRotation (the principal axes of inertia relative to the body).
+    void ApplyToRigidBody() const;
+
+    btRigidBody* mRigidBody = nullptr;
+    EAllowedDOFs mAllowedDOFs = EAllowedDOFs::All;
+    bool mAllowSleeping = true;
+    float mMaxLinearVelocity = 500.0f;
+    float mMaxAngularVelocity = 0.25f * JPH_PI * 60.0f;
+    float mLinearDamping = 0.05f;
+    float mAngularDamping = 0.05f;
+    float mGravityFactor = 1.0f;
+    float mInvMass = 0.0f;
+    Vec3 mInvInertiaDiagonal = Vec3::sZero();
+    Quat mInertiaRotation = Quat::sIdentity();
+};
+
+} // namespace JPH

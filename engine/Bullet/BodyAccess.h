@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/Body/Body.h"
+
+namespace JPH {
+
+// The Bullet side of a body, for the layer's own Bullet code.
+struct BodyAccess
+{
+    static btRigidBody& RigidBodyOf(const Body& inBody) { return inBody.GetRigidBody(); }
+};
+
+} // namespace JPH

@@ -1,0 +1,302 @@
+#include "engine/Bullet/BulletWorld.h"
+
+#include "engine/Body/Body.h"
+#include "engine/Bullet/Conversions.h"
+#include "engine/Physics/PhysicsSystem.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <LinearMath/btSerializer.h>
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace JPH {
+
+namespace {
+
+// Combined friction is the geometric mean, combined restitution the larger value.
+btScalar CombineFriction(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
+{
+    return btSqrt(inBody0->getFriction() * inBody1->getFriction());
+}
+
+btScalar CombineRestitution(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
+{
+    return btMax(inBody0->getRestitution(), inBody1->getRestitution());
+}
+
+void InstallCombineRules()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        gCalculateCombinedFrictionCallback = CombineFriction;
+        gCalculateCombinedRestitutionCallback = CombineRestitution;
+    });
+}
+
+Body& BodyOf(const btCollisionObject* inObject) { return *static_cast<Body*>(inObject->getUserPointer()); }
+
+// Takes a body out of the world, applies inChange and puts it back with its sleep state:
+// its pairs, algorithms and contacts are dropped and the broad phase finds its pairs anew.
+template <class Change>
+void Reinsert(btDiscreteDynamicsWorld& ioWorld, btRigidBody& ioRigidBody, const Change& inChange)
+{
+    const int state = ioRigidBody.getActivationState();
+    const btScalar sleepTime = ioRigidBody.getDeactivationTime();
+    ioWorld.removeRigidBody(&ioRigidBody);
+    inChange();
+    ioWorld.addRigidBody(&ioRigidBody);
+    ioRigidBody.forceActivationState(state);
+    ioRigidBody.setDeactivationTime(sleepTime);
+}
+
+btDefaultCollisionConstructionInfo ConstructionInfo(uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints)
+{
+    // Bullet's pools are allocated and touched up front; beyond them it falls back to the
+    // heap, so they are sized for a typical load rather than for the limits.
+    constexpr uint32_t cMaxPoolSize = 4096;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = int(std::min(inMaxContactConstraints, cMaxPoolSize));
+    info.m_defaultMaxCollisionAlgorithmPoolSize = int(std::min(inMaxBodyPairs, cMaxPoolSize));
+    return info;
+}
+
+} // namespace
+
+BulletWorldParts::BulletWorldParts(uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
+    const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
+    const ObjectLayerPairFilter& inObjectLayerPairFilter)
+    : mConfiguration(std::make_unique<btDefaultCollisionConfiguration>(
+          ConstructionInfo(std::max(inMaxBodyPairs, 1u), std::max(inMaxContactConstraints, 1u)))),
+      mDispatcher(std::make_unique<ContactDispatcher>(mConfiguration.get())),
+      mBroadphase(std::make_unique<btDbvtBroadphase>()),
+      mSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      mLayerFilter(inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter)
+{
+}
+
+BulletWorld::BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
+    const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
+    const ObjectLayerPairFilter& inObjectLayerPairFilter)
+    : BulletWorldParts(inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter),
+      btDiscreteDynamicsWorld(BulletWorldParts::mDispatcher.get(), BulletWorldParts::mBroadphase.get(),
+          BulletWorldParts::mSolver.get(), BulletWorldParts::mConfiguration.get()),
+      mSystem(inSystem)
+{
+    InstallCombineRules();
+    getPairCache()->setOverlapFilterCallback(&mLayerFilter);
+    // Bodies that rest keep their bounds; moves made by the host update them explicitly.
+    setForceUpdateAllAabbs(false);
+    btDiscreteDynamicsWorld::setGravity(btVector3(0, 0, 0));
+    getDispatchInfo().m_useContinuous = false;
+}
+
+BulletWorld::~BulletWorld()
+{
+    // Take every body out while the dispatcher and broad phase still exist.
+    for (int i = getNumCollisionObjects() - 1; i >= 0; --i)
+    {
+        btCollisionObject* object = getCollisionObjectArray()[i];
+        if (btRigidBody* rigidBody = btRigidBody::upcast(object))
+            removeRigidBody(rigidBody);
+        else
+            removeCollisionObject(object);
+    }
+}
+
+void BulletWorld::AddBody(Body& ioBody, bool inActivate)
+{
+    btRigidBody& rigidBody = ioBody.GetRigidBody();
+    addRigidBody(&rigidBody);
+    ioBody.mInBroadPhase = true;
+    if (ioBody.IsStatic())
+        return;
+    rigidBody.forceActivationState(inActivate ? ACTIVE_TAG : ISLAND_SLEEPING);
+    rigidBody.setDeactivationTime(0);
+}
+
+void BulletWorld::RemoveBody(Body& ioBody)
+{
+    removeRigidBody(&ioBody.GetRigidBody());
+    ioBody.mInBroadPhase = false;
+}
+
+void BulletWorld::RefreshBody(Body& ioBody)
+{
+    if (ioBody.IsInBroadPhase())
+        Reinsert(*this, ioBody.GetRigidBody(), [] {});
+}
+
+void BulletWorld::ReplaceShape(Body& ioBody, const Shape* inShape, bool inUpdateMassProperties)
+{
+    const auto change = [&] { ioBody.SetShapeInternal(inShape, inUpdateMassProperties); };
+    // Bullet's pair algorithms depend on the shapes: the body leaves the world meanwhile.
+    if (ioBody.IsInBroadPhase())
+        Reinsert(*this, ioBody.GetRigidBody(), change);
+    else
+        change();
+}
+
+void BulletWorld::UpdateBodyBounds(Body& ioBody)
+{
+    if (ioBody.IsInBroadPhase())
+        updateSingleAabb(&ioBody.GetRigidBody());
+}
+
+void BulletWorld::OptimizeBroadPhase() { BulletWorldParts::mBroadphase->optimize(); }
+
+void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity)
+{
+    btDispatcherInfo& dispatchInfo = getDispatchInfo();
+    dispatchInfo.m_timeStep = inDeltaTime;
+    dispatchInfo.m_stepCount = 0;
+    dispatchInfo.m_debugDraw = nullptr;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* rigidBody = m_nonStaticRigidBodies[i];
+        Body& body = BodyOf(rigidBody);
+        if (body.IsDynamic() && rigidBody->isActive())
+            IntegrateVelocity(body, inDeltaTime, inGravity);
+    }
+}
+
+void BulletWorld::IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity)
+{
+    MotionProperties& motion = *ioBody.GetMotionProperties();
+    Vec3 linear = motion.GetLinearVelocity() + inDeltaTime * motion.GetGravityFactor() * inGravity;
+    Vec3 angular = motion.GetAngularVelocity();
+    // Damping: dv/dt = -c v, to first order over one step.
+    linear *= std::max(0.0f, 1.0f - motion.GetLinearDamping() * inDeltaTime);
+    angular *= std::max(0.0f, 1.0f - motion.GetAngularDamping() * inDeltaTime);
+    motion.SetLinearVelocityClamped(linear);
+    motion.SetAngularVelocityClamped(angular);
+}
+
+bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs)
+{
+    updateAabbs();
+    computeOverlappingPairs();
+    return BulletWorldParts::mDispatcher->PreparePairs(*getPairCache(), inMaxBodyPairs);
+}
+
+void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext)
+{
+    ContactDispatcher& dispatcher = *BulletWorldParts::mDispatcher;
+    ContactListener* listener = mSystem.mContactListener;
+    for (size_t i = inBegin; i < inEnd; ++i)
+    {
+        btBroadphasePair& pair = dispatcher.GetPreparedPair(i);
+        dispatcher.ProcessPair(pair, getDispatchInfo());
+        Body& body0 = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        Body& body1 = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        mContactEvents.OnPairProcessed(listener, body0, body1, *pair.m_algorithm, ioContext);
+    }
+}
+
+bool BulletWorld::FinishCollision(std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints)
+{
+    ContactDispatcher& dispatcher = *BulletWorldParts::mDispatcher;
+    for (btBroadphasePair* pair : dispatcher.GetSkippedPairs())
+        ContactEvents::AddSkippedPair(BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)),
+            BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), ioContexts.front());
+    mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts);
+    dispatcher.SortManifolds();
+
+    // Touching manifolds beyond the limit are dropped for this step, in manifold order.
+    uint32_t touching = 0;
+    bool withinLimit = true;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        if (++touching > inMaxContactConstraints)
+        {
+            manifold->clearManifold();
+            withinLimit = false;
+        }
+    }
+    return withinLimit;
+}
+
+void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings)
+{
+    btContactSolverInfo& solverInfo = getSolverInfo();
+    solverInfo.m_timeStep = inDeltaTime;
+    solverInfo.m_numIterations = int(std::max(1u, inSettings.mNumVelocitySteps));
+    solverInfo.m_restitutionVelocityThreshold = inSettings.mMinVelocityForRestitution;
+    calculateSimulationIslands();
+    solveConstraints(solverInfo);
+    integrateTransforms(inDeltaTime);
+    updateActions(inDeltaTime);
+    UpdateSleeping(inDeltaTime, inSettings);
+}
+
+void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings)
+{
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* rigidBody = m_nonStaticRigidBodies[i];
+        Body& body = BodyOf(rigidBody);
+        const int state = rigidBody->getActivationState();
+        if (state == ISLAND_SLEEPING)
+        {
+            // A body stops when it falls asleep; velocities given to it while it sleeps stay.
+            if (body.mReportedActive)
+            {
+                rigidBody->setLinearVelocity(btVector3(0, 0, 0));
+                rigidBody->setAngularVelocity(btVector3(0, 0, 0));
+            }
+            continue;
+        }
+        if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION)
+            continue;
+        const float linearThreshold = inSettings.mPointVelocitySleepThreshold;
+        const float angularThreshold = linearThreshold / body.GetSleepRadius();
+        const bool canSleep = inSettings.mAllowSleeping && body.GetAllowSleeping();
+        const bool resting = rigidBody->getLinearVelocity().length2() < Square(linearThreshold)
+            && rigidBody->getAngularVelocity().length2() < Square(angularThreshold);
+        rigidBody->setDeactivationTime(canSleep && resting ? rigidBody->getDeactivationTime() + inDeltaTime : 0);
+        const bool wantsSleep = canSleep && resting && rigidBody->getDeactivationTime() > inSettings.mTimeBeforeSleep;
+        if (!wantsSleep)
+            rigidBody->setActivationState(ACTIVE_TAG);
+        else
+            // The island falls asleep at the next step when all its bodies want to.
+            rigidBody->setActivationState(WANTS_DEACTIVATION);
+    }
+}
+
+} // namespace JPH
+
+namespace JPH {
+
+void BulletWorld::Serialize(const std::vector<const Body*>& inBodies, std::vector<unsigned char>& outState)
+{
+    btDefaultSerializer defaultSerializer;
+    btSerializer& serializer = defaultSerializer;
+    serializer.startSerialization();
+    serializeDynamicsWorldInfo(&serializer);
+    for (const Body* body : inBodies)
+    {
+        btCollisionShape* shape = body->GetRigidBody().getCollisionShape();
+        if (serializer.findPointer(shape) == nullptr)
+            shape->serializeSingleShape(&serializer);
+    }
+    for (const Body* body : inBodies)
+        body->GetRigidBody().serializeSingleObject(&serializer);
+    for (int i = 0; i < m_constraints.size(); ++i)
+    {
+        btTypedConstraint* constraint = m_constraints[i];
+        btChunk* chunk = serializer.allocate(size_t(constraint->calculateSerializeBufferSize()), 1);
+        const char* structType = constraint->serialize(chunk->m_oldPtr, &serializer);
+        serializer.finalizeChunk(chunk, structType, BT_CONSTRAINT_CODE, constraint);
+    }
+    serializer.finishSerialization();
+    const unsigned char* begin = serializer.getBufferPointer();
+    outState.assign(begin, begin + serializer.getCurrentBufferSize());
+}
+
+} // namespace JPH

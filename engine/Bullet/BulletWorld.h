@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/Bullet/ContactDispatcher.h"
+#include "engine/Bullet/ContactEvents.h"
+#include "engine/Bullet/LayerFilter.h"
+#include "engine/Math/Vec3.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace JPH {
+
+class Body;
+class PhysicsSystem;
+class Shape;
+struct PhysicsSettings;
+
+// The parts a Bullet world is made of; a base of BulletWorld so that they exist before
+// the world is built on them.
+struct BulletWorldParts
+{
+    BulletWorldParts(uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
+        const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
+        const ObjectLayerPairFilter& inObjectLayerPairFilter);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> mConfiguration;
+    std::unique_ptr<ContactDispatcher> mDispatcher;
+    std::unique_ptr<btDbvtBroadphase> mBroadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
+    LayerFilter mLayerFilter;
+};
+
+// Bullet's discrete dynamics world with the step taken apart into the phases that the
+// physics system runs as jobs: integrating velocities (gravity, damping, clamps), finding
+// the pairs, the narrow phase of each pair (several at once), and the serial remainder
+// (contact bookkeeping, islands, solver, positions, sleeping).
+class BulletWorld final : private BulletWorldParts, public btDiscreteDynamicsWorld
+{
+public:
+    BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
+        const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
+        const ObjectLayerPairFilter& inObjectLayerPairFilter);
+    ~BulletWorld() override;
+
+    // Puts a body into the simulation / takes it out. A body added without activation
+    // starts asleep.
+    void AddBody(Body& ioBody, bool inActivate);
+    void RemoveBody(Body& ioBody);
+    // Drops the body's pairs and contacts and lets the broad phase find its pairs afresh
+    // (after a change of layer or shape).
+    void RefreshBody(Body& ioBody);
+    // Gives the body another shape; its pairs and contacts start afresh.
+    void ReplaceShape(Body& ioBody, const Shape* inShape, bool inUpdateMassProperties);
+    // Tells the broad phase that the body moved.
+    void UpdateBodyBounds(Body& ioBody);
+
+    void OptimizeBroadPhase();
+
+    // The phases of one step, in this order.
+    void BeginStep(float inDeltaTime, Vec3 inGravity);
+    // Returns false when the pair limit left pairs out.
+    bool FindPairs(uint32_t inMaxBodyPairs);
+    size_t GetNumPairs() const { return mDispatcher->GetNumPreparedPairs(); }
+    // Narrow phase and contact calls of the prepared pairs [inBegin, inEnd).
+    void ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext);
+    // Returns false when the contact limit dropped manifolds.
+    bool FinishCollision(std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints);
+    void Solve(float inDeltaTime, const PhysicsSettings& inSettings);
+
+    // Writes the world's settings, inBodies (in the world or not) with their shapes and the
+    // world's constraints in Bullet's binary serialisation format.
+    void Serialize(const std::vector<const Body*>& inBodies, std::vector<unsigned char>& outState);
+
+    // Every body of the world that can move.
+    const btAlignedObjectArray<btRigidBody*>& GetMovingBodies() const { return m_nonStaticRigidBodies; }
+
+private:
+    // Gravity, damping and velocity clamps of one awake body.
+    static void IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity);
+    // Sleep timers and states after the solver; bodies that fall asleep stop.
+    void UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings);
+
+    PhysicsSystem& mSystem;
+    ContactEvents mContactEvents;
+};
+
+} // namespace JPH

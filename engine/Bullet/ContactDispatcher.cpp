@@ -1,0 +1,154 @@
+#include "engine/Bullet/ContactDispatcher.h"
+
+#include "engine/Body/Body.h"
+
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace JPH {
+
+namespace {
+
+const Body* BodyOf(const btCollisionObject* inObject) { return static_cast<const Body*>(inObject->getUserPointer()); }
+
+uint32_t IdOf(const btCollisionObject* inObject)
+{
+    const Body* body = BodyOf(inObject);
+    return body != nullptr ? body->GetID().GetIndexAndSequenceNumber() : BodyID::cInvalidBodyID;
+}
+
+// Orders manifolds by their bodies, then by the sub-shapes and position of their first point.
+auto ManifoldKey(const btPersistentManifold* inManifold)
+{
+    const uint32_t id0 = IdOf(inManifold->getBody0());
+    const uint32_t id1 = IdOf(inManifold->getBody1());
+    int part0 = -2, index0 = -2, part1 = -2, index1 = -2;
+    btScalar x = 0, y = 0, z = 0;
+    if (inManifold->getNumContacts() > 0)
+    {
+        const btManifoldPoint& point = inManifold->getContactPoint(0);
+        part0 = point.m_partId0;
+        index0 = point.m_index0;
+        part1 = point.m_partId1;
+        index1 = point.m_index1;
+        x = point.m_localPointA.x();
+        y = point.m_localPointA.y();
+        z = point.m_localPointA.z();
+    }
+    return std::make_tuple(id0, id1, part0, index0, part1, index1, x, y, z);
+}
+
+} // namespace
+
+ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration)
+    : btCollisionDispatcher(inConfiguration)
+{
+    // A fixed contact distance for every pair (the engine's speculative contact distance),
+    // not one relative to the shapes' sizes.
+    setDispatcherFlags(0);
+}
+
+btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
+{
+    std::lock_guard lock(mMutex);
+    mManifoldsChanged = true;
+    return btCollisionDispatcher::getNewManifold(inBody0, inBody1);
+}
+
+void ContactDispatcher::releaseManifold(btPersistentManifold* inManifold)
+{
+    std::lock_guard lock(mMutex);
+    mManifoldsChanged = true;
+    btCollisionDispatcher::releaseManifold(inManifold);
+}
+
+void* ContactDispatcher::allocateCollisionAlgorithm(int inSize)
+{
+    std::lock_guard lock(mMutex);
+    return btCollisionDispatcher::allocateCollisionAlgorithm(inSize);
+}
+
+void ContactDispatcher::freeCollisionAlgorithm(void* inPointer)
+{
+    std::lock_guard lock(mMutex);
+    btCollisionDispatcher::freeCollisionAlgorithm(inPointer);
+}
+
+bool ContactDispatcher::needsCollision(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
+{
+    const Body* body0 = BodyOf(inBody0);
+    const Body* body1 = BodyOf(inBody1);
+    const bool detectsSleeping = (body0 != nullptr && body0->IsSensor() && body0->GetSensorDetectsStatic())
+        || (body1 != nullptr && body1->IsSensor() && body1->GetSensorDetectsStatic());
+    if (!inBody0->isActive() && !inBody1->isActive() && !detectsSleeping)
+        return false;
+    return inBody0->checkCollideWith(inBody1) && inBody1->checkCollideWith(inBody0);
+}
+
+bool ContactDispatcher::PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs)
+{
+    mPreparedPairs.clear();
+    mSkippedPairs.clear();
+    btBroadphasePairArray& pairs = ioPairCache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        btBroadphasePair& pair = pairs[i];
+        btCollisionObject* object0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        btCollisionObject* object1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!needsCollision(object0, object1))
+            continue;
+        if (mPreparedPairs.size() >= inMaxPairs)
+        {
+            // Over the limit: the pair is not looked at and keeps no contacts.
+            mSkippedPairs.push_back(&pair);
+            if (pair.m_algorithm != nullptr)
+            {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int m = 0; m < manifolds.size(); ++m)
+                    manifolds[m]->clearManifold();
+            }
+            continue;
+        }
+        if (pair.m_algorithm == nullptr)
+        {
+            btCollisionObjectWrapper wrap0(nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper wrap1(nullptr, object1->getCollisionShape(), object1, object1->getWorldTransform(), -1, -1);
+            pair.m_algorithm = findAlgorithm(&wrap0, &wrap1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        if (pair.m_algorithm != nullptr)
+            mPreparedPairs.push_back(&pair);
+    }
+    return mSkippedPairs.empty();
+}
+
+void ContactDispatcher::ProcessPair(btBroadphasePair& ioPair, const btDispatcherInfo& inDispatchInfo)
+{
+    btCollisionObject* object0 = static_cast<btCollisionObject*>(ioPair.m_pProxy0->m_clientObject);
+    btCollisionObject* object1 = static_cast<btCollisionObject*>(ioPair.m_pProxy1->m_clientObject);
+    btCollisionObjectWrapper wrap0(nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper wrap1(nullptr, object1->getCollisionShape(), object1, object1->getWorldTransform(), -1, -1);
+    btManifoldResult result(&wrap0, &wrap1);
+    ioPair.m_algorithm->processCollision(&wrap0, &wrap1, inDispatchInfo, &result);
+}
+
+void ContactDispatcher::SortManifolds()
+{
+    if (!mManifoldsChanged)
+        return;
+    mManifoldsChanged = false;
+    btPersistentManifold** begin = m_manifoldsPtr.size() > 0 ? &m_manifoldsPtr[0] : nullptr;
+    std::stable_sort(begin, begin + m_manifoldsPtr.size(),
+        [](const btPersistentManifold* inA, const btPersistentManifold* inB) { return ManifoldKey(inA) < ManifoldKey(inB); });
+    // Each manifold knows its place in the list, for releaseManifold.
+    for (int i = 0; i < m_manifoldsPtr.size(); ++i)
+        m_manifoldsPtr[i]->m_index1a = i;
+}
+
+} // namespace JPH

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+
+#include <mutex>
+#include <vector>
+
+struct btBroadphasePair;
+class btOverlappingPairCache;
+
+namespace JPH {
+
+// Bullet's collision dispatcher made safe for a narrow phase that runs pairs on several
+// threads at once: manifolds and algorithms are created and freed under a mutex, and the
+// manifold list is sorted by a stable key afterwards, so that the solver sees the same
+// order whatever the threads did. The step drives it directly (PreparePairs, then
+// ProcessPair for each prepared pair, then SortManifolds); Bullet's near callback is not used.
+class ContactDispatcher final : public btCollisionDispatcher
+{
+public:
+    explicit ContactDispatcher(btCollisionConfiguration* inConfiguration);
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1) override;
+    void releaseManifold(btPersistentManifold* inManifold) override;
+    void* allocateCollisionAlgorithm(int inSize) override;
+    void freeCollisionAlgorithm(void* inPointer) override;
+    // A pair is looked at when one of its bodies is awake, or one is a sensor that detects
+    // static bodies, and no constraint excludes it.
+    bool needsCollision(const btCollisionObject* inBody0, const btCollisionObject* inBody1) override;
+
+    // Picks the pairs of this step (at most inMaxPairs; the rest lose their contacts) and
+    // creates their missing algorithms. Returns false when pairs had to be left out.
+    bool PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs);
+    size_t GetNumPreparedPairs() const { return mPreparedPairs.size(); }
+    btBroadphasePair& GetPreparedPair(size_t inIndex) const { return *mPreparedPairs[inIndex]; }
+    // Pairs that PreparePairs left out for the limit.
+    const std::vector<btBroadphasePair*>& GetSkippedPairs() const { return mSkippedPairs; }
+
+    // Narrow phase of one prepared pair; may run for different pairs at the same time.
+    void ProcessPair(btBroadphasePair& ioPair, const btDispatcherInfo& inDispatchInfo);
+
+    // Restores the stable manifold order after manifolds came or went.
+    void SortManifolds();
+
+private:
+    std::recursive_mutex mMutex;
+    bool mManifoldsChanged = false;
+    std::vector<btBroadphasePair*> mPreparedPairs;
+    std::vector<btBroadphasePair*> mSkippedPairs;
+};
+
+} // namespace JPH

@@ -1,0 +1,255 @@
+#include "engine/Bullet/ContactEvents.h"
+
+#include "engine/Body/Body.h"
+#include "engine/Body/BodyManager.h"
+#include "engine/Bullet/BodyAccess.h"
+#include "engine/Bullet/Conversions.h"
+#include "engine/Physics/ContactListener.h"
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace JPH {
+
+namespace {
+
+uint64 PairKey(const BodyID& inBody1, const BodyID& inBody2)
+{
+    return (uint64(inBody1.GetIndexAndSequenceNumber()) << 32) | inBody2.GetIndexAndSequenceNumber();
+}
+
+// The order in which the listener sees two bodies: the higher motion type first, of two
+// bodies of one motion type the lower id first.
+bool ComesFirst(const Body& inA, const Body& inB)
+{
+    if (inA.GetMotionType() != inB.GetMotionType())
+        return inA.GetMotionType() > inB.GetMotionType();
+    return inA.GetID() < inB.GetID();
+}
+
+SubShapeID SubShapeOf(const Body& inBody, int inPartId, int inIndex)
+{
+    const Shape& shape = *inBody.GetShape();
+    if (shape.GetType() == EShapeType::Mesh)
+        return shape.GetSubShapeIDOfBulletTriangle(inPartId, inIndex);
+    return shape.GetSubShapeIDOfBulletChild(inIndex);
+}
+
+ContactGroup& GroupFor(std::vector<ContactGroup>& ioGroups, const SubShapeID& inSubShapeID1,
+    const SubShapeID& inSubShapeID2, RVec3 inBaseOffset)
+{
+    for (ContactGroup& group : ioGroups)
+        if (group.mSubShapeID1 == inSubShapeID1 && group.mSubShapeID2 == inSubShapeID2)
+            return group;
+    ContactGroup& group = ioGroups.emplace_back();
+    group.mSubShapeID1 = inSubShapeID1;
+    group.mSubShapeID2 = inSubShapeID2;
+    group.mManifold.mBaseOffset = inBaseOffset;
+    group.mManifold.mSubShapeID1 = inSubShapeID1;
+    group.mManifold.mSubShapeID2 = inSubShapeID2;
+    group.mManifold.mPenetrationDepth = -std::numeric_limits<float>::max();
+    return group;
+}
+
+// Collects the points of a pair's manifolds into groups, in body 1 / body 2 terms.
+void GroupPoints(const Body& inBody1, const Body& inBody2, const btManifoldArray& inManifolds,
+    std::vector<ContactGroup>& outGroups)
+{
+    outGroups.clear();
+    const RVec3 baseOffset = inBody1.GetCenterOfMassPosition();
+    // A sensor only counts points where the shapes really overlap.
+    const bool onlyTouching = inBody1.IsSensor() || inBody2.IsSensor();
+    for (int m = 0; m < inManifolds.size(); ++m)
+    {
+        btPersistentManifold* manifold = inManifolds[m];
+        // Bullet's body 0 holds point A and the normal points from body 1 towards body 0.
+        const bool body1IsB = manifold->getBody0() != &BodyAccess::RigidBodyOf(inBody1);
+        for (int i = 0; i < manifold->getNumContacts(); ++i)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(i);
+            if (onlyTouching && point.getDistance() > 0)
+                continue;
+            const SubShapeID subShape1 = body1IsB ? SubShapeOf(inBody1, point.m_partId1, point.m_index1)
+                                                  : SubShapeOf(inBody1, point.m_partId0, point.m_index0);
+            const SubShapeID subShape2 = body1IsB ? SubShapeOf(inBody2, point.m_partId0, point.m_index0)
+                                                  : SubShapeOf(inBody2, point.m_partId1, point.m_index1);
+            ContactGroup& group = GroupFor(outGroups, subShape1, subShape2, baseOffset);
+            const btVector3& on1 = body1IsB ? point.m_positionWorldOnB : point.m_positionWorldOnA;
+            const btVector3& on2 = body1IsB ? point.m_positionWorldOnA : point.m_positionWorldOnB;
+            ContactManifold& contact = group.mManifold;
+            contact.mRelativeContactPointsOn1.push_back(Vec3(ToDVec3(on1) - baseOffset));
+            contact.mRelativeContactPointsOn2.push_back(Vec3(ToDVec3(on2) - baseOffset));
+            const float depth = float(-point.getDistance());
+            if (depth > contact.mPenetrationDepth)
+            {
+                contact.mPenetrationDepth = depth;
+                contact.mWorldSpaceNormal = ToVec3(body1IsB ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+            }
+            if (group.mNumPoints < ContactGroup::cMaxPointRefs)
+                group.mPoints[group.mNumPoints++] = {manifold, i};
+        }
+    }
+    std::sort(outGroups.begin(), outGroups.end(), [](const ContactGroup& inA, const ContactGroup& inB) {
+        return std::make_pair(inA.mSubShapeID1.GetValue(), inA.mSubShapeID2.GetValue())
+            < std::make_pair(inB.mSubShapeID1.GetValue(), inB.mSubShapeID2.GetValue());
+    });
+}
+
+CollideShapeResult ResultOf(const ContactGroup& inGroup, const Body& inBody2)
+{
+    const ContactManifold& contact = inGroup.mManifold;
+    // The deepest point stands for the group.
+    uint deepest = 0;
+    float deepestAlongNormal = std::numeric_limits<float>::max();
+    for (uint i = 0; i < contact.mRelativeContactPointsOn1.size(); ++i)
+    {
+        const float separation =
+            (contact.mRelativeContactPointsOn2[i] - contact.mRelativeContactPointsOn1[i]).Dot(contact.mWorldSpaceNormal);
+        if (separation < deepestAlongNormal)
+        {
+            deepestAlongNormal = separation;
+            deepest = i;
+        }
+    }
+    return CollideShapeResult(contact.mRelativeContactPointsOn1[deepest], contact.mRelativeContactPointsOn2[deepest],
+        contact.mWorldSpaceNormal * contact.mPenetrationDepth, contact.mPenetrationDepth, contact.mSubShapeID1,
+        contact.mSubShapeID2, inBody2.GetID());
+}
+
+// Asks the listener about the groups; false when it rejects the whole pair.
+bool Validate(ContactListener& inListener, const Body& inBody1, const Body& inBody2, std::vector<ContactGroup>& ioGroups)
+{
+    for (ContactGroup& group : ioGroups)
+    {
+        const ValidateResult result =
+            inListener.OnContactValidate(inBody1, inBody2, group.mManifold.mBaseOffset, ResultOf(group, inBody2));
+        if (result == ValidateResult::RejectAllContactsForThisBodyPair)
+            return false;
+        if (result == ValidateResult::AcceptAllContactsForThisBodyPair)
+            return true;
+        group.mValidateResult = result;
+    }
+    return true;
+}
+
+// Takes the points of rejected groups out of their manifolds.
+void RemoveRejectedPoints(std::vector<ContactGroup>& ioGroups)
+{
+    std::vector<ContactGroup::PointRef> rejected;
+    for (const ContactGroup& group : ioGroups)
+        if (group.mValidateResult == ValidateResult::RejectContact)
+            rejected.insert(rejected.end(), group.mPoints, group.mPoints + group.mNumPoints);
+    // Highest index first, so that the indexes still to remove stay valid.
+    std::sort(rejected.begin(), rejected.end(), [](const ContactGroup::PointRef& inA, const ContactGroup::PointRef& inB) {
+        return inA.mManifold != inB.mManifold ? inA.mManifold < inB.mManifold : inA.mIndex > inB.mIndex;
+    });
+    for (const ContactGroup::PointRef& point : rejected)
+        point.mManifold->removeContactPoint(point.mIndex);
+}
+
+} // namespace
+
+void ContactEvents::OnPairProcessed(ContactListener* inListener, Body& inBody0, Body& inBody1,
+    btCollisionAlgorithm& inAlgorithm, NarrowPhaseContext& ioContext) const
+{
+    Body& body1 = ComesFirst(inBody0, inBody1) ? inBody0 : inBody1;
+    Body& body2 = &body1 == &inBody0 ? inBody1 : inBody0;
+    ioContext.mProcessedPairs.push_back(PairKey(body1.GetID(), body2.GetID()));
+
+    ioContext.mManifolds.resize(0);
+    inAlgorithm.getAllContactManifolds(ioContext.mManifolds);
+    std::vector<ContactGroup>& groups = ioContext.mGroups;
+    GroupPoints(body1, body2, ioContext.mManifolds, groups);
+    if (groups.empty())
+        return;
+
+    if (inListener != nullptr && !Validate(*inListener, body1, body2, groups))
+    {
+        for (int m = 0; m < ioContext.mManifolds.size(); ++m)
+            ioContext.mManifolds[m]->clearManifold();
+        return;
+    }
+
+    bool anyRejected = false;
+    for (ContactGroup& group : groups)
+    {
+        if (group.mValidateResult == ValidateResult::RejectContact)
+        {
+            anyRejected = true;
+            continue;
+        }
+        const SubShapeIDPair key(body1.GetID(), group.mSubShapeID1, body2.GetID(), group.mSubShapeID2);
+        ioContext.mKeys.push_back(key);
+        if (inListener == nullptr)
+            continue;
+        ContactSettings settings;
+        settings.mCombinedFriction = std::sqrt(body1.GetFriction() * body2.GetFriction());
+        settings.mCombinedRestitution = std::max(body1.GetRestitution(), body2.GetRestitution());
+        settings.mIsSensor = body1.IsSensor() || body2.IsSensor();
+        if (std::binary_search(mPreviousKeys.begin(), mPreviousKeys.end(), key))
+            inListener->OnContactPersisted(body1, body2, group.mManifold, settings);
+        else
+            inListener->OnContactAdded(body1, body2, group.mManifold, settings);
+        for (int i = 0; i < group.mNumPoints; ++i)
+        {
+            btManifoldPoint& point = group.mPoints[i].mManifold->getContactPoint(group.mPoints[i].mIndex);
+            point.m_combinedFriction = settings.mCombinedFriction;
+            point.m_combinedRestitution = settings.mCombinedRestitution;
+        }
+    }
+    if (anyRejected)
+        RemoveRejectedPoints(groups);
+}
+
+void ContactEvents::AddSkippedPair(const Body& inBody0, const Body& inBody1, NarrowPhaseContext& ioContext)
+{
+    const bool firstIs0 = ComesFirst(inBody0, inBody1);
+    ioContext.mProcessedPairs.push_back(
+        firstIs0 ? PairKey(inBody0.GetID(), inBody1.GetID()) : PairKey(inBody1.GetID(), inBody0.GetID()));
+}
+
+void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& inBodyManager,
+    btOverlappingPairCache& inPairCache, std::vector<NarrowPhaseContext>& ioContexts)
+{
+    mCurrentKeys.clear();
+    mProcessedPairs.clear();
+    for (NarrowPhaseContext& context : ioContexts)
+    {
+        mCurrentKeys.insert(mCurrentKeys.end(), context.mKeys.begin(), context.mKeys.end());
+        mProcessedPairs.insert(mProcessedPairs.end(), context.mProcessedPairs.begin(), context.mProcessedPairs.end());
+    }
+    std::sort(mCurrentKeys.begin(), mCurrentKeys.end());
+    std::sort(mProcessedPairs.begin(), mProcessedPairs.end());
+
+    const size_t numCurrent = mCurrentKeys.size();
+    for (const SubShapeIDPair& key : mPreviousKeys)
+    {
+        if (std::binary_search(mCurrentKeys.begin(), mCurrentKeys.begin() + numCurrent, key))
+            continue;
+        const uint64 pairKey = PairKey(key.GetBody1ID(), key.GetBody2ID());
+        if (!std::binary_search(mProcessedPairs.begin(), mProcessedPairs.end(), pairKey))
+        {
+            // Not looked at this step: both bodies rest, and their contacts stay as long as
+            // the bodies are still in the simulation together.
+            const Body* body1 = inBodyManager.TryGetBody(key.GetBody1ID());
+            const Body* body2 = inBodyManager.TryGetBody(key.GetBody2ID());
+            if (body1 != nullptr && body2 != nullptr && body1->IsInBroadPhase() && body2->IsInBroadPhase()
+                && inPairCache.findPair(BodyAccess::RigidBodyOf(*body1).getBroadphaseHandle(),
+                       BodyAccess::RigidBodyOf(*body2).getBroadphaseHandle()) != nullptr)
+            {
+                mCurrentKeys.push_back(key);
+                continue;
+            }
+        }
+        if (inListener != nullptr)
+            inListener->OnContactRemoved(key);
+    }
+    std::inplace_merge(mCurrentKeys.begin(), mCurrentKeys.begin() + numCurrent, mCurrentKeys.end());
+    mPreviousKeys.swap(mCurrentKeys);
+}
+
+} // namespace JPH

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/Math/DVec3.h"
+#include "engine/Physics/ContactManifold.h"
+#include "engine/Physics/SubShapeIDPair.h"
+#include "engine/Physics/ValidateResult.h"
+
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+
+#include <vector>
+
+class btOverlappingPairCache;
+class btPersistentManifold;
+
+namespace JPH {
+
+class Body;
+class BodyManager;
+class ContactListener;
+
+// The points of one pair's manifolds that join one sub-shape of body 1 to one of body 2.
+struct ContactGroup
+{
+    static constexpr int cMaxPointRefs = 16;
+
+    struct PointRef
+    {
+        btPersistentManifold* mManifold;
+        int mIndex;
+    };
+
+    SubShapeID mSubShapeID1;
+    SubShapeID mSubShapeID2;
+    ContactManifold mManifold;
+    // Where the group's points live, so that settings and rejections reach them.
+    PointRef mPoints[cMaxPointRefs];
+    int mNumPoints = 0;
+    ValidateResult mValidateResult = ValidateResult::AcceptContact;
+};
+
+// What one narrow-phase job collects; merged when the collision work of a step ends.
+struct NarrowPhaseContext
+{
+    void Clear()
+    {
+        mKeys.clear();
+        mProcessedPairs.clear();
+    }
+
+    // Sub-shape pairs that touch in this step.
+    std::vector<SubShapeIDPair> mKeys;
+    // Body pairs (body 1 id, body 2 id) whose contacts were looked at in this step.
+    std::vector<uint64> mProcessedPairs;
+    // Scratch for the manifolds and contact groups of one pair.
+    btManifoldArray mManifolds;
+    std::vector<ContactGroup> mGroups;
+};
+
+// Turns Bullet's manifolds into the contact listener's calls. After a pair's narrow phase
+// its points are grouped by sub-shape pair; the listener validates the pair (a rejection
+// clears its manifolds), then hears OnContactAdded for a sub-shape pair that did not touch
+// in the previous step and OnContactPersisted for one that did. At the end of the step the
+// sub-shape pairs that touched before and no longer do get OnContactRemoved; pairs whose
+// bodies both rest (not looked at this step) keep their contacts.
+class ContactEvents
+{
+public:
+    // After the narrow phase of the pair of inBody0 and inBody1; runs on several threads.
+    void OnPairProcessed(ContactListener* inListener, Body& inBody0, Body& inBody1, btCollisionAlgorithm& inAlgorithm,
+        NarrowPhaseContext& ioContext) const;
+
+    // Records a pair that was not looked at because of the pair limit: its contacts are gone.
+    static void AddSkippedPair(const Body& inBody0, const Body& inBody1, NarrowPhaseContext& ioContext);
+
+    // Merges the contexts of the step and reports the contacts that ended.
+    void FinishStep(ContactListener* inListener, const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache,
+        std::vector<NarrowPhaseContext>& ioContexts);
+
+private:
+    // Sub-shape pairs that touched in the previous step, sorted.
+    std::vector<SubShapeIDPair> mPreviousKeys;
+    // Scratch of FinishStep.
+    std::vector<SubShapeIDPair> mCurrentKeys;
+    std::vector<uint64> mProcessedPairs;
+};
+
+} // namespace JPH

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace JPH {
+
+// The engine's diagnostic output: a printf-style hook that the host may replace.
+// The default writes the formatted text and a line break to standard output.
+using TraceFunction = void (*)(const char* inFormat, ...);
+
+extern TraceFunction Trace;
+
+} // namespace JPH

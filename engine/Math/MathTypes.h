@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace JPH {
+
+using uint = unsigned int;
+using uint8 = std::uint8_t;
+using uint16 = std::uint16_t;
+using uint32 = std::uint32_t;
+using uint64 = std::uint64_t;
+using int8 = std::int8_t;
+using int16 = std::int16_t;
+using int32 = std::int32_t;
+using int64 = std::int64_t;
+
+// World positions are double precision; everything relative to a body is float.
+using Real = double;
+
+inline constexpr float JPH_PI = 3.14159265358979323846f;
+
+constexpr float DegreesToRadians(float inDegrees) { return inDegrees * (JPH_PI / 180.0f); }
+constexpr float RadiansToDegrees(float inRadians) { return inRadians * (180.0f / JPH_PI); }
+
+template <class T>
+constexpr T Square(T inValue) { return inValue * inValue; }
+
+} // namespace JPH

@@ -1,0 +1,17 @@
+#include "engine/Shapes/ScaledShape.h"
+
+namespace JPH {
+
+ScaledShape::ScaledShape(const Shape* inShape, Vec3 inScale)
+    : Shape(EShapeType::Decorated, EShapeSubType::Scaled), mInnerShape(inShape), mScale(inScale)
+{
+}
+
+MassProperties ScaledShape::GetMassProperties() const
+{
+    MassProperties properties = mInnerShape->GetMassProperties();
+    properties.ScaleGeometry(mScale);
+    return properties;
+}
+
+} // namespace JPH

@@ -1,0 +1,40 @@
+#include "core/Logger.h"
+#include "core/PhysicsTrace.h"
+#include "core/TaskSystem.h"
+
+#include "engine/Core/Factory.h"
+#include "engine/Core/Memory.h"
+#include "engine/Core/RegisterTypes.h"
+#include "engine/Core/Trace.h"
+
+#include "quilex_native.h"
+
+using Quilex::Logger;
+using Quilex::LogLevel;
+using Quilex::TaskSystem;
+
+extern "C" QUILEX_EXPORT int32_t CheckAPIVersion() { return QUILEX_API_VERSION; }
+
+extern "C" QUILEX_EXPORT int32_t InitQuilexLibrary()
+{
+    JPH::RegisterDefaultAllocator();
+    JPH::Trace = Quilex::PhysicsTrace;
+    // A repeated start-up keeps the factory it made before.
+    if (JPH::Factory::sInstance == nullptr)
+        JPH::Factory::sInstance = new JPH::Factory();
+    JPH::RegisterTypes();
+    // A start-up after a shut-down brings the workers back.
+    TaskSystem::Get().RestartAfterShutdown();
+    Logger::Get().Log("Native library init succeeded", LogLevel::Debug);
+    return 0;
+}
+
+extern "C" QUILEX_EXPORT void ShutdownQuilexLibrary()
+{
+    TaskSystem::AssertIsMainThread();
+    JPH::UnregisterTypes();
+    delete JPH::Factory::sInstance;
+    JPH::Factory::sInstance = nullptr;
+    TaskSystem::Get().Shutdown();
+    SetLogForwardingCallback(nullptr);
+}

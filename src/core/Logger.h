@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace Quilex {
+
+// Severity of a message; compared as signed values.
+enum class LogLevel : int8_t
+{
+    Debug = 0,
+    Info = 1,
+    Warning = 2,
+    Error = 3,
+    // Console output without a line break, flushed.
+    Write = 4,
+};
+
+// The process-wide logger: drops messages below the minimum level and writes the rest to
+// standard output, or to a replacement target such as the host's callback. It takes no
+// lock: the target and the level change only while no other thread logs.
+class Logger
+{
+public:
+    using LogTarget = std::function<void(std::string_view message, LogLevel level)>;
+
+    static Logger& Get();
+
+    void Log(std::string_view message, LogLevel level);
+    // For fatal paths, whose callers abort right after.
+    void LogError(std::string_view message) { Log(message, LogLevel::Error); }
+
+    // A callable replaces the current target; an empty one brings back standard output.
+    void SetLogTargetOverride(LogTarget&& target);
+
+    void SetMinimumLevel(LogLevel level) { minimumLevel = level; }
+    LogLevel GetMinimumLevel() const { return minimumLevel; }
+
+private:
+    Logger() = default;
+
+    void WriteToConsole(std::string_view message, LogLevel level) const;
+
+    const bool flushAfterErrors = true;
+    bool overrideActive = false;
+    LogTarget logTargetOverride;
+    LogLevel minimumLevel = LogLevel::Info;
+};
+
+} // namespace Quilex

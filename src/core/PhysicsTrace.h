@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Quilex {
+
+// The engine's trace hook: logs "[Jolt:Trace] " and the formatted text at Info, cut to
+// 1023 characters in all.
+void PhysicsTrace(const char* format, ...);
+
+} // namespace Quilex

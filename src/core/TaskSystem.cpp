@@ -1,0 +1,296 @@
+#include "core/TaskSystem.h"
+
+#include "core/Logger.h"
+#include "core/ThreadNames.h"
+
+#include "quilex_native.h"
+
+#include <sched.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <string>
+
+namespace Quilex {
+
+namespace {
+
+constexpr size_t cQueueCapacity = 1024;
+constexpr int cMainThreadValue = 42;
+constexpr int cPassesAfterWork = 20;
+constexpr auto cIdleWait = std::chrono::milliseconds(8);
+
+thread_local int32_t mainThreadMarker = 0;
+std::atomic<int> nextThreadIndex{0};
+
+void SleepBeforeRetry()
+{
+    timespec remaining{0, 900000};
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
+    {
+    }
+}
+
+// Waits after the failed enqueue attempt number attempt: at once, then yielding, then sleeping.
+void BackOff(int attempt)
+{
+    if (attempt < 2)
+        return;
+    if (attempt < 100)
+    {
+        sched_yield();
+        return;
+    }
+    if (attempt >= 1000)
+        Logger::Get().Log("Task system stuck trying to add new jobs to the queue", LogLevel::Error);
+    SleepBeforeRetry();
+}
+
+// Runs a task; an exception is reported and passed on, which ends a worker's process.
+void RunTask(const TaskSystem::QueuedTask& task)
+{
+    try
+    {
+        task.Invoke();
+    }
+    catch (const std::exception& exception)
+    {
+        Logger::Get().Log(std::string("Background task exception: ") + exception.what(), LogLevel::Error);
+        throw;
+    }
+}
+
+} // namespace
+
+TaskSystem& TaskSystem::Get()
+{
+    // The logger is created first so that it outlives the task system, whose destructor logs.
+    Logger::Get();
+    static TaskSystem taskSystem;
+    return taskSystem;
+}
+
+TaskSystem::TaskSystem() : taskQueue(cQueueCapacity), threadsLock(threadsMutex)
+{
+    mainThreadMarker = cMainThreadValue;
+    Init(8);
+    threadsLock.unlock();
+    SetThreads(1);
+}
+
+TaskSystem::~TaskSystem() { Shutdown(); }
+
+bool TaskSystem::IsOnMainThread() { return mainThreadMarker == cMainThreadValue; }
+
+void TaskSystem::AssertIsMainThread()
+{
+    if (IsOnMainThread())
+        return;
+    Logger::Get().LogError("Operation that should have been on the main thread is not ran on the main thread");
+    std::abort();
+}
+
+void TaskSystem::SetThreads(int count)
+{
+    AssertIsMainThread();
+    if (count < 1)
+    {
+        Logger::Get().Log("Thread count can't be less than 1", LogLevel::Error);
+        count = 1;
+    }
+    if (!running)
+    {
+        Logger::Get().Log("Task executor has already been shutdown", LogLevel::Error);
+        return;
+    }
+    threadsLock.lock();
+    targetThreadCount = count;
+    while (targetThreadCount > startedThreadCount)
+        StartTaskThread();
+    while (targetThreadCount < startedThreadCount)
+        EndTaskThread();
+    threadsLock.unlock();
+}
+
+void TaskSystem::StartTaskThread()
+{
+    const int index = nextThreadIndex.fetch_add(1);
+    std::thread thread(&TaskSystem::RunTaskThread, this, index);
+    SetThreadName(index, thread);
+    threads.push_back(std::move(thread));
+    ++startedThreadCount;
+}
+
+void TaskSystem::EndTaskThread()
+{
+    Enqueue(QueuedTask(QuitSentinel{}));
+    taskNotify.notify_one();
+    --startedThreadCount;
+}
+
+void TaskSystem::Shutdown()
+{
+    running.exchange(false);
+    while (startedThreadCount > 0)
+        EndTaskThread();
+    taskNotify.notify_all();
+
+    try
+    {
+        for (std::thread& thread : threads)
+            thread.join();
+        threads.clear();
+    }
+    catch (const std::exception& exception)
+    {
+        Logger::Get().Log(std::string("Failed to join a task thread: ") + exception.what(), LogLevel::Error);
+    }
+
+    for (int drain = 0; drain < 5; ++drain)
+    {
+        QueuedTask discarded;
+        while (taskQueue.try_dequeue(discarded))
+        {
+        }
+    }
+}
+
+void TaskSystem::RestartAfterShutdown()
+{
+    if (running)
+        return;
+    AssertIsMainThread();
+    running = true;
+    SetThreads(targetThreadCount);
+}
+
+void TaskSystem::RunTaskThread(int)
+{
+    // Go on only once the starting SetThreads has let go of the lock.
+    {
+        std::lock_guard wait(threadsMutex);
+    }
+    while (running)
+    {
+        {
+            std::unique_lock lock(threadsMutex);
+            taskNotify.wait_for(lock, cIdleWait);
+        }
+        bool tookTask = false;
+        for (int pass = 0; pass < cPassesAfterWork; ++pass)
+        {
+            if (!RunQueuePass(tookTask))
+                return;
+            if (!tookTask)
+                break;
+        }
+    }
+}
+
+bool TaskSystem::RunQueuePass(bool& tookTask)
+{
+    QueuedTask task;
+    while (taskQueue.try_dequeue(task))
+    {
+        tookTask = true;
+        if (task.GetType() == QueuedTask::Type::Quit)
+            return false;
+        RunTask(task);
+    }
+    return true;
+}
+
+void TaskSystem::Enqueue(QueuedTask&& task)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        if (taskQueue.try_enqueue(std::move(task)))
+            return;
+        // A full queue may be waiting on this very thread (the only worker, stepping a world,
+        // fills it with entries of jobs that it ran itself), so work is run here instead of
+        // waiting. A job runs at most once however often it is tried; its entry's reference
+        // goes with the local task. Only a worker's Quit must go through the queue.
+        if (attempt >= 2 && task.GetType() != QueuedTask::Type::Quit)
+        {
+            const QueuedTask local(std::move(task));
+            RunTask(local);
+            return;
+        }
+        BackOff(attempt);
+    }
+}
+
+void TaskSystem::QueueTask(QueuedTask&& task)
+{
+    Enqueue(std::move(task));
+    taskNotify.notify_one();
+}
+
+void TaskSystem::QueueTaskFromBackgroundThread(QueuedTask&& task) { QueueTask(std::move(task)); }
+
+int TaskSystem::GetMaxConcurrency() const { return targetThreadCount; }
+
+JPH::JobHandle TaskSystem::CreateJob(
+    const char* name, JPH::ColorArg color, const JobFunction& jobFunction, JPH::uint32 numDependencies)
+{
+    Job* chunk;
+    {
+        std::lock_guard lock(jobPoolMutex);
+        chunk = jobPool.malloc();
+    }
+    if (chunk == nullptr)
+        throw std::bad_alloc();
+    Job* job = new (chunk) Job(name, color, this, jobFunction, numDependencies);
+    JobHandle handle(job);
+    if (numDependencies == 0)
+        QueueJob(job);
+    return handle;
+}
+
+void TaskSystem::QueueJob(Job* job)
+{
+    Enqueue(QueuedTask(job));
+    taskNotify.notify_one();
+}
+
+void TaskSystem::QueueJobs(Job** jobs, JPH::uint count)
+{
+    for (JPH::uint i = 0; i < count; ++i)
+        Enqueue(QueuedTask(jobs[i]));
+    WakeWorkersForBatch(count);
+}
+
+void TaskSystem::WakeWorkersForBatch(JPH::uint count)
+{
+    if (count > 4)
+    {
+        taskNotify.notify_all();
+        return;
+    }
+    taskNotify.notify_one();
+    if (count == 4)
+        taskNotify.notify_one();
+}
+
+void TaskSystem::FreeJob(Job* job)
+{
+    std::lock_guard lock(jobPoolMutex);
+    jobPool.destroy(job);
+}
+
+} // namespace Quilex
+
+using Quilex::Logger;
+using Quilex::LogLevel;
+using Quilex::TaskSystem;
+
+extern "C" QUILEX_EXPORT void SetNativeExecutorThreads(int32_t count)
+{
+    Logger::Get().Log("Set native thread count: " + std::to_string(count), LogLevel::Debug);
+    TaskSystem::Get().SetThreads(count);
+}
+
+extern "C" QUILEX_EXPORT int32_t GetNativeExecutorThreads() { return TaskSystem::Get().GetMaxConcurrency(); }

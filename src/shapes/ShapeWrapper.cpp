@@ -1,0 +1,81 @@
+#include "shapes/ShapeWrapper.h"
+
+#include "core/Logger.h"
+#include "core/ReleaseWithGlobalPool.h"
+#include "shapes/SubShapeIndex.h"
+
+#include "quilex_native.h"
+
+#include <cstdlib>
+
+namespace Quilex::Physics {
+
+static_assert(sizeof(ShapeWrapper) == ShapeWrapper::cPoolChunkSize, "a shape handle fills one pool chunk");
+
+using ShapePool = GlobalPool<ShapeWrapper, ShapeWrapper::cPoolChunkSize>;
+
+ShapeWrapper::ShapeWrapper(JPH::RefConst<JPH::Shape>&& shape, ReleaseFunction releaseFunction)
+    : RefCountedWithRelease(releaseFunction), shape(std::move(shape))
+{
+}
+
+ShapeWrapper::ShapeWrapper(const JPH::RefConst<JPH::Shape>& shape, ReleaseFunction releaseFunction)
+    : RefCountedWithRelease(releaseFunction), shape(shape)
+{
+    if (shape == nullptr)
+    {
+        Logger::Get().LogError("Cannot create a shape where the Jolt shape failed to be created");
+        std::abort();
+    }
+}
+
+ShapeWrapper::~ShapeWrapper() = default;
+
+uint32_t ShapeWrapper::GetSubShapeFromID(JPH::SubShapeID id, JPH::SubShapeID& remainder) const
+{
+    if (shape == nullptr)
+    {
+        Logger::Get().Log("Cannot get sub-shape from shape wrapper with no shape", LogLevel::Error);
+        return 0;
+    }
+    return ResolveSubShapeId(*shape, id, remainder);
+}
+
+ShapeWrapper* HandShapeToHost(JPH::RefConst<JPH::Shape>&& shape)
+{
+    // Should taking the chunk throw, the shape reference is released on the way out.
+    void* chunk = ShapePool::malloc();
+    if (chunk == nullptr)
+        throw std::bad_alloc();
+    auto* wrapper = new (chunk) ShapeWrapper(std::move(shape), &ReleaseWithGlobalPool<ShapeWrapper, ShapeWrapper::cPoolChunkSize>);
+    intrusive_ptr_add_ref(wrapper);
+    return wrapper;
+}
+
+} // namespace Quilex::Physics
+
+using Quilex::Physics::ShapeWrapper;
+
+extern "C" QUILEX_EXPORT void ReleaseShape(ShapeWrapper* shape)
+{
+    if (shape != nullptr)
+        intrusive_ptr_release(shape);
+}
+
+extern "C" QUILEX_EXPORT uint32_t ShapeGetSubShapeIndex(ShapeWrapper* shape, uint32_t subShapeId)
+{
+    JPH::SubShapeID id, remainder;
+    id.SetValue(subShapeId);
+    return shape->GetSubShapeFromID(id, remainder);
+}
+
+extern "C" QUILEX_EXPORT uint32_t ShapeGetSubShapeIndexWithRemainder(
+    ShapeWrapper* shape, uint32_t subShapeId, uint32_t* remainder)
+{
+    JPH::SubShapeID id, rest;
+    id.SetValue(subShapeId);
+    rest.SetValue(*remainder);
+    const uint32_t index = shape->GetSubShapeFromID(id, rest);
+    *remainder = rest.GetValue();
+    return index;
+}

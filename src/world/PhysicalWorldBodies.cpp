@@ -1,0 +1,391 @@
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "core/Logger.h"
+#include "core/RefCounted.h"
+#include "core/ReleaseWithGlobalPool.h"
+#include "engine/Body/BodyCreationSettings.h"
+#include "engine/Body/BodyInterface.h"
+#include "engine/Body/BodyLock.h"
+#include "shapes/ShapeWrapper.h"
+#include "world/CollisionLayers.h"
+#include "core/Conversions.h"
+#include "world/PhysicalWorld.h"
+#include "world/PhysicalWorldPimpl.h"
+#include "world/TrackedConstraint.h"
+
+namespace Quilex::Physics
+{
+namespace
+{
+constexpr auto AllDegreesOfFreedom = JPH::EAllowedDOFs::All;
+
+// Each locked axis loses its translation; with locked rotation each locked axis keeps
+// only the rotation about itself, so two or more locked axes leave no rotation.
+JPH::EAllowedDOFs DegreesOfFreedomWithLockedAxes(JPH::Vec3 lockedAxes, bool lockRotation)
+{
+    constexpr uint8_t translationBits[3] = {0x01, 0x02, 0x04};
+    constexpr uint8_t rotationMasks[3] = {0x0f, 0x17, 0x27};
+
+    uint8_t allowed = 0x3f;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        // NaN compares unequal to 0 and so locks its axis too.
+        if (lockedAxes[axis] != 0.0f)
+            allowed &= static_cast<uint8_t>(~translationBits[axis]);
+    }
+
+    if (lockRotation)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (lockedAxes[axis] != 0.0f)
+                allowed &= rotationMasks[axis];
+        }
+    }
+
+    return static_cast<JPH::EAllowedDOFs>(allowed);
+}
+
+JPH::EActivation ActivationFor(bool activate)
+{
+    return activate ? JPH::EActivation::Activate : JPH::EActivation::DontActivate;
+}
+} // namespace
+
+boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateMovingBody(
+    const JPH::RefConst<JPH::Shape>& shape, JPH::DVec3 position, JPH::Quat rotation, bool addToWorld)
+{
+    if (!shape)
+    {
+        Logger::Get().Log("No shape given to body create", LogLevel::Error);
+        return nullptr;
+    }
+
+    auto body = CreateBody(
+        *shape, JPH::EMotionType::Dynamic, ObjectLayers::Moving, position, rotation, AllDegreesOfFreedom, false);
+    if (!body)
+        return nullptr;
+
+    return OnBodyCreated(std::move(body), addToWorld);
+}
+
+boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateMovingBodyWithAxisLock(const JPH::RefConst<JPH::Shape>& shape,
+    JPH::DVec3 position, JPH::Quat rotation, JPH::Vec3 lockedAxes, bool lockRotation, bool addToWorld)
+{
+    if (!shape)
+    {
+        Logger::Get().Log("No shape given to body create", LogLevel::Error);
+        return nullptr;
+    }
+
+    auto body = CreateBody(*shape, JPH::EMotionType::Dynamic, ObjectLayers::Moving, position, rotation,
+        DegreesOfFreedomWithLockedAxes(lockedAxes, lockRotation), false);
+    if (!body)
+        return nullptr;
+
+    return OnBodyCreated(std::move(body), addToWorld);
+}
+
+boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateStaticBody(
+    const JPH::RefConst<JPH::Shape>& shape, JPH::DVec3 position, JPH::Quat rotation, bool addToWorld)
+{
+    if (!shape)
+    {
+        Logger::Get().Log("No shape given to static body create", LogLevel::Error);
+        return nullptr;
+    }
+
+    auto body = CreateBody(
+        *shape, JPH::EMotionType::Static, ObjectLayers::Static, position, rotation, AllDegreesOfFreedom, false);
+    if (!body)
+        return nullptr;
+
+    if (addToWorld)
+    {
+        physicsSystem->GetBodyInterface().AddBody(body->id, JPH::EActivation::DontActivate);
+        OnPostBodyAdded(*body);
+    }
+    else
+    {
+        body->MarkCreatedWithoutAdding(this);
+    }
+
+    return body;
+}
+
+boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateSensor(const JPH::RefConst<JPH::Shape>& shape,
+    JPH::DVec3 position, JPH::Quat rotation, JPH::EMotionType, bool detectStaticBodies)
+{
+    if (!shape)
+    {
+        Logger::Get().Log("No shape given to sensor create", LogLevel::Error);
+        return nullptr;
+    }
+
+    const auto layer = detectStaticBodies ? ObjectLayers::Moving : ObjectLayers::Sensor;
+    auto body = CreateBody(*shape, JPH::EMotionType::Static, layer, position, rotation, AllDegreesOfFreedom, true);
+    if (!body)
+        return nullptr;
+
+    if (detectStaticBodies)
+    {
+        // The body is not in the simulation yet, so nothing else can reach it.
+        JPH::BodyLockWrite lock(physicsSystem->GetBodyLockInterfaceNoLock(), body->id);
+        if (lock.Succeeded())
+            lock.GetBody().SetSensorDetectsStatic(true);
+    }
+
+    physicsSystem->GetBodyInterface().AddBody(body->id, JPH::EActivation::Activate);
+    OnPostBodyAdded(*body);
+    return body;
+}
+
+boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateBody(const JPH::Shape& shape, JPH::EMotionType motionType,
+    JPH::ObjectLayer layer, JPH::DVec3 position, JPH::Quat rotation, JPH::EAllowedDOFs allowedDOFs, bool isSensor)
+{
+    JPH::BodyCreationSettings settings(&shape, position, rotation, motionType, layer);
+    settings.mAllowedDOFs = allowedDOFs;
+    settings.mIsSensor = isSensor;
+
+    JPH::Body* joltBody = physicsSystem->GetBodyInterface().CreateBody(settings);
+    if (joltBody == nullptr)
+    {
+        Logger::Get().Log("Ran out of physics bodies", LogLevel::Error);
+        return nullptr;
+    }
+
+    bodiesChanged = true;
+
+    void* chunk = GlobalPool<PhysicsBody, PhysicsBody::PoolChunkSize>::malloc();
+    auto* body = new (chunk)
+        PhysicsBody(joltBody, joltBody->GetID(), &ReleaseWithGlobalPool<PhysicsBody, PhysicsBody::PoolChunkSize>);
+    return boost::intrusive_ptr<PhysicsBody>(body);
+}
+
+boost::intrusive_ptr<PhysicsBody> PhysicalWorld::OnBodyCreated(boost::intrusive_ptr<PhysicsBody>&& body, bool addToWorld)
+{
+    // The low bits of the address carry flags in the Jolt user data.
+    if ((reinterpret_cast<uintptr_t>(body.get()) & PublishedFlagMask) != 0)
+    {
+        Logger::Get().LogError(
+            "Allocated PhysicsBody doesn't follow alignment requirements! It uses low bits in the pointer.");
+        std::abort();
+    }
+
+    if (addToWorld)
+    {
+        physicsSystem->GetBodyInterface().AddBody(body->id, JPH::EActivation::Activate);
+        OnPostBodyAdded(*body);
+    }
+    else
+    {
+        body->MarkCreatedWithoutAdding(this);
+    }
+
+    return std::move(body);
+}
+
+void PhysicalWorld::OnPostBodyAdded(PhysicsBody& body)
+{
+    body.MarkUsedInWorld(this);
+    intrusive_ptr_add_ref(&body);
+    ++bodyCount;
+}
+
+bool PhysicalWorld::HoldsJoltBodyOf(const PhysicsBody& body) const
+{
+    return body.containedInWorld == this &&
+        PhysicsBody::FromUserData(physicsSystem->GetBodyInterface().GetUserData(body.id)) == &body;
+}
+
+void PhysicalWorld::AddBody(PhysicsBody& body, bool activate)
+{
+    if (!body.IsWaitingForFirstAdd() && body.containedInWorld != nullptr && !body.detached)
+    {
+        Logger::Get().Log("Physics body is already in some world, not adding it to this world", LogLevel::Error);
+        return;
+    }
+
+    if (!HoldsJoltBodyOf(body))
+    {
+        Logger::Get().Log("Physics body can only be added back to the world it was created for", LogLevel::Error);
+        return;
+    }
+
+    AddWaitingConstraints(body);
+    physicsSystem->GetBodyInterface().AddBody(body.id, ActivationFor(activate));
+    OnPostBodyAdded(body);
+}
+
+void PhysicalWorld::AddWaitingConstraints(PhysicsBody& body)
+{
+    const auto isOtherDetachedBody = [&body](const boost::intrusive_ptr<PhysicsBody>& other) {
+        return other && other.get() != &body && other->detached;
+    };
+
+    for (const auto& constraint : body.constraintsThisIsPartOf)
+    {
+        if (constraint->containedInWorld != nullptr)
+            continue;
+
+        if (isOtherDetachedBody(constraint->secondBody) || isOtherDetachedBody(constraint->firstBody))
+        {
+            Logger::Get().Log(
+                "Not implemented handling for deferring constraint creation for detached body", LogLevel::Error);
+            continue;
+        }
+
+        physicsSystem->AddConstraint(constraint->constraint.GetPtr());
+        constraint->containedInWorld = this;
+    }
+}
+
+void PhysicalWorld::DetachBody(PhysicsBody& body)
+{
+    if (!body.IsInWorld())
+    {
+        Logger::Get().Log("Can't detach physics body not in world or detached already", LogLevel::Error);
+        return;
+    }
+
+    if (!HoldsJoltBodyOf(body))
+    {
+        Logger::Get().Log("Can't detach physics body from a world it is not in", LogLevel::Error);
+        return;
+    }
+
+    OnBodyPreLeaveWorld(body);
+    physicsSystem->GetBodyInterface().RemoveBody(body.id);
+    ForgetActiveCollisions(body);
+    body.detached = true;
+    body.recordedCollisionCount.exchange(0);
+    --bodyCount;
+
+    // The world's reference goes last: it may be the body's final one.
+    intrusive_ptr_release(&body);
+}
+
+void PhysicalWorld::DestroyBody(const boost::intrusive_ptr<PhysicsBody>& body)
+{
+    if (!body)
+        return;
+
+    if (body->containedInWorld == nullptr || body->IsWaitingForFirstAdd())
+    {
+        Logger::Get().Log("Cannot destroy a physics body not in the world", LogLevel::Error);
+        return;
+    }
+
+    if (!HoldsJoltBodyOf(*body))
+    {
+        Logger::Get().Log("Cannot destroy a physics body through a world it is not in", LogLevel::Error);
+        return;
+    }
+
+    auto& bodyInterface = physicsSystem->GetBodyInterface();
+
+    // A detached body already gave back the world's reference and its count.
+    if (body->detached)
+    {
+        bodyInterface.DestroyBody(body->id);
+        body->MarkRemovedFromWorld();
+        return;
+    }
+
+    OnBodyPreLeaveWorld(*body);
+    bodyInterface.RemoveBody(body->id);
+    bodyInterface.DestroyBody(body->id);
+    body->MarkRemovedFromWorld();
+    OnPostBodyLeaveWorld(*body);
+    bodiesChanged = true;
+}
+
+void PhysicalWorld::OnBodyPreLeaveWorld(PhysicsBody& body)
+{
+    // Last to first; a constraint that refuses to go stays listed without stopping the loop.
+    const auto constraints = body.constraintsThisIsPartOf;
+    for (auto constraint = constraints.rbegin(); constraint != constraints.rend(); ++constraint)
+        DestroyConstraint(**constraint);
+
+    DisableBodyControl(body);
+}
+
+void PhysicalWorld::OnPostBodyLeaveWorld(PhysicsBody& body)
+{
+    ForgetActiveCollisions(body);
+    --bodyCount;
+
+    // The world's reference goes last: it may be the body's final one.
+    intrusive_ptr_release(&body);
+}
+
+void PhysicalWorld::ForgetActiveCollisions(PhysicsBody& body)
+{
+    auto& bodies = pimpl->bodiesWithActiveCollisions;
+    const auto found = std::find(bodies.begin(), bodies.end(), &body);
+    if (found == bodies.end())
+        return;
+
+    *found = bodies.back();
+    bodies.pop_back();
+}
+
+} // namespace Quilex::Physics
+
+using Quilex::Physics::PhysicalWorld;
+using Quilex::Physics::PhysicsBody;
+using Quilex::Physics::ShapeWrapper;
+using Quilex::Physics::ToJolt;
+
+extern "C" QUILEX_EXPORT PhysicsBody* PhysicalWorldCreateMovingBody(
+    PhysicalWorld* world, ShapeWrapper* shape, JVec3 position, JQuat rotation, bool addToWorld)
+{
+    return world->CreateMovingBody(shape->GetShape(), ToJolt(position), ToJolt(rotation), addToWorld).detach();
+}
+
+extern "C" QUILEX_EXPORT PhysicsBody* PhysicalWorldCreateMovingBodyWithAxisLock(PhysicalWorld* world,
+    ShapeWrapper* shape, JVec3 position, JQuat rotation, JVecF3 lockedAxes, bool lockRotation, bool addToWorld)
+{
+    return world
+        ->CreateMovingBodyWithAxisLock(
+            shape->GetShape(), ToJolt(position), ToJolt(rotation), ToJolt(lockedAxes), lockRotation, addToWorld)
+        .detach();
+}
+
+extern "C" QUILEX_EXPORT PhysicsBody* PhysicalWorldCreateStaticBody(
+    PhysicalWorld* world, ShapeWrapper* shape, JVec3 position, JQuat rotation, bool addToWorld)
+{
+    return world->CreateStaticBody(shape->GetShape(), ToJolt(position), ToJolt(rotation), addToWorld).detach();
+}
+
+extern "C" QUILEX_EXPORT PhysicsBody* PhysicalWorldCreateSensor(PhysicalWorld* world, ShapeWrapper* shape,
+    JVec3 position, JQuat rotation, uint8_t motionType, bool detectStaticBodies)
+{
+    return world
+        ->CreateSensor(shape->GetShape(), ToJolt(position), ToJolt(rotation),
+            static_cast<JPH::EMotionType>(motionType), detectStaticBodies)
+        .detach();
+}
+
+extern "C" QUILEX_EXPORT void PhysicalWorldAddBody(PhysicalWorld* world, PhysicsBody* body, bool activate)
+{
+    if (body != nullptr)
+        world->AddBody(*body, activate);
+}
+
+extern "C" QUILEX_EXPORT void PhysicalWorldDetachBody(PhysicalWorld* world, PhysicsBody* body)
+{
+    if (body != nullptr)
+        world->DetachBody(*body);
+}
+
+extern "C" QUILEX_EXPORT void DestroyPhysicalWorldBody(PhysicalWorld* world, PhysicsBody* body)
+{
+    if (world == nullptr || body == nullptr)
+        return;
+
+    const boost::intrusive_ptr<PhysicsBody> heldForTheCall(body);
+    world->DestroyBody(heldForTheCall);
+}

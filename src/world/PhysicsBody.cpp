@@ -1,0 +1,142 @@
+#include "world/PhysicsBody.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Logger.h"
+#include "engine/Body/Body.h"
+#include "world/TrackedConstraint.h"
+
+namespace Quilex::Physics
+{
+
+PhysicsBody::PhysicsBody(JPH::Body* body, JPH::BodyID bodyId, void (*releaseFunction)(const PhysicsBody*)) :
+    RefCountedWithRelease<PhysicsBody>(releaseFunction), id(bodyId)
+{
+    body->SetUserData(reinterpret_cast<uintptr_t>(this));
+}
+
+PhysicsBody::~PhysicsBody()
+{
+    if (containedInWorld != nullptr && !waitingForFirstAdd)
+    {
+        Logger::Get().Log("PhysicsBody deleted while it is still in the world, this is going to cause memory corruption!",
+            LogLevel::Error);
+    }
+
+    bodyControlState.reset();
+
+    // Taken out first so that a constraint released here finds the list already empty.
+    auto constraints = std::move(constraintsThisIsPartOf);
+    for (auto& constraint : constraints)
+        constraint.reset();
+}
+
+bool PhysicsBody::EnableBodyControlIfNotAlready()
+{
+    if (bodyControlState)
+        return false;
+
+    bodyControlState = std::make_unique<BodyControlState>();
+    return true;
+}
+
+bool PhysicsBody::DisableBodyControl()
+{
+    if (!bodyControlState)
+        return false;
+
+    bodyControlState.reset();
+    return true;
+}
+
+void PhysicsBody::MarkUsedInWorld(PhysicalWorld* world)
+{
+    if (world != containedInWorld)
+    {
+        if (containedInWorld != nullptr)
+            Logger::Get().Log("PhysicsBody marked used when already in use by different world", LogLevel::Error);
+
+        containedInWorld = world;
+    }
+
+    detached = false;
+    waitingForFirstAdd = false;
+}
+
+void PhysicsBody::MarkRemovedFromWorld()
+{
+    if (containedInWorld == nullptr)
+    {
+        Logger::Get().Log(
+            "PhysicsBody marked removed from world when it wasn't used in the first place", LogLevel::Error);
+    }
+
+    containedInWorld = nullptr;
+}
+
+void PhysicsBody::MarkCreatedWithoutAdding(PhysicalWorld* creator)
+{
+    containedInWorld = creator;
+    waitingForFirstAdd = true;
+}
+
+void PhysicsBody::NotifyConstraintAdded(TrackedConstraint& constraint)
+{
+    constraintsThisIsPartOf.emplace_back(&constraint);
+}
+
+void PhysicsBody::NotifyConstraintRemoved(TrackedConstraint& constraint)
+{
+    const auto found = std::find_if(constraintsThisIsPartOf.rbegin(), constraintsThisIsPartOf.rend(),
+        [&constraint](const auto& entry) { return entry.get() == &constraint; });
+
+    if (found == constraintsThisIsPartOf.rend())
+    {
+        Logger::Get().Log("PhysicsBody notified of removed constraint that this wasn't a part of", LogLevel::Error);
+        return;
+    }
+
+    constraintsThisIsPartOf.erase(std::next(found).base());
+}
+
+void PhysicsBody::SetUserData(const char* data, int32_t length)
+{
+    if (length > static_cast<int32_t>(sizeof(userData)))
+    {
+        Logger::Get().Log("Physics body has too long user data", LogLevel::Error);
+        userDataLength = 0;
+        Logger::Get().Log("PhysicsBodySetUserData: called with wrong data length, cannot store the data", LogLevel::Error);
+        return;
+    }
+
+    // A negative length stores nothing, like a null pointer.
+    if (data == nullptr || length < 0)
+    {
+        userDataLength = 0;
+        return;
+    }
+
+    std::memcpy(userData, data, static_cast<size_t>(length));
+    userDataLength = length;
+}
+
+} // namespace Quilex::Physics
+
+using Quilex::Physics::PhysicsBody;
+
+extern "C" QUILEX_EXPORT void ReleasePhysicsBodyReference(PhysicsBody* body)
+{
+    if (body != nullptr)
+        intrusive_ptr_release(body);
+}
+
+extern "C" QUILEX_EXPORT bool PhysicsBodyIsDetached(PhysicsBody* body)
+{
+    return body->detached;
+}
+
+extern "C" QUILEX_EXPORT void PhysicsBodySetUserData(PhysicsBody* body, const char* data, int32_t length)
+{
+    body->SetUserData(data, length);
+}

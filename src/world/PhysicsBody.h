@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "core/RefCounted.h"
+#include "engine/Body/BodyID.h"
+#include "quilex_native.h"
+#include "world/BodyControlState.h"
+
+namespace JPH
+{
+class Body;
+}
+
+namespace Quilex::Physics
+{
+
+class PhysicalWorld;
+class TrackedConstraint;
+
+// Bits of PhysicsBody::flags. The three lowest are published in the Jolt body's user
+// data beside the companion's address.
+namespace PhysicsBodyFlag
+{
+inline constexpr uint8_t ContactValidation = 0x01;
+inline constexpr uint8_t RecordCollisions = 0x02;
+inline constexpr uint8_t CollisionsDisabled = 0x04;
+inline constexpr uint8_t HasCollisionIgnores = 0x20;
+inline constexpr uint8_t HasCollisionFilter = 0x40;
+} // namespace PhysicsBodyFlag
+
+// The low bits of a Jolt body's user data that carry companion flags.
+inline constexpr uint64_t PublishedFlagMask = 0x07;
+
+// The module's companion of one Jolt body, and the handle the host holds for it. Lives
+// in a 144-byte chunk of its class's pool; the Jolt body's user data holds its address.
+class PhysicsBody final : public RefCountedWithRelease<PhysicsBody>
+{
+public:
+    static constexpr int PoolChunkSize = 144;
+
+    PhysicsBody(JPH::Body* body, JPH::BodyID id, void (*releaseFunction)(const PhysicsBody*));
+    ~PhysicsBody() override;
+
+    // The companion of a Jolt body, from the body's user data; null when it names none.
+    static PhysicsBody* FromUserData(uint64_t userData)
+    {
+        return reinterpret_cast<PhysicsBody*>(userData & ~PublishedFlagMask);
+    }
+
+    bool EnableBodyControlIfNotAlready();
+    bool DisableBodyControl();
+
+    void MarkUsedInWorld(PhysicalWorld* world);
+    void MarkRemovedFromWorld();
+
+    // Created through a world but not added to it yet: the world is recorded, the body
+    // is not in its simulation and the world holds no reference to it.
+    void MarkCreatedWithoutAdding(PhysicalWorld* creator);
+    bool IsWaitingForFirstAdd() const { return waitingForFirstAdd; }
+
+    // In the simulation of its recorded world (added and not detached).
+    bool IsInWorld() const { return containedInWorld != nullptr && !detached && !waitingForFirstAdd; }
+
+    void NotifyConstraintAdded(TrackedConstraint& constraint);
+    void NotifyConstraintRemoved(TrackedConstraint& constraint);
+
+    void SetUserData(const char* data, int32_t length);
+
+    uint8_t userData[8] = {};
+    std::vector<JPH::BodyID> collisionIgnores;
+    PhysicsCollision* collisionRecordingTarget = nullptr;
+    std::vector<boost::intrusive_ptr<TrackedConstraint>> constraintsThisIsPartOf;
+    JPH::BodyID id;
+    std::unique_ptr<BodyControlState> bodyControlState;
+    PhysicalWorld* containedInWorld = nullptr;
+    CollisionFilterCallback collisionFilter = nullptr;
+    int32_t userDataLength = 0;
+    int32_t maxCollisionsToRecord = 0;
+    std::atomic<int32_t> recordedCollisionCount{0};
+    std::atomic<int32_t> lastRecordingStep{-1};
+    uint8_t flags = 0;
+    bool detached = false;
+    bool active = true;
+    bool collisionsDisabled = false;
+
+private:
+    bool waitingForFirstAdd = false;
+};
+
+static_assert(sizeof(PhysicsBody) == PhysicsBody::PoolChunkSize, "PhysicsBody fills exactly one pool chunk");
+
+} // namespace Quilex::Physics

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include <immintrin.h>
+
+namespace Quilex::Physics
+{
+
+// One-byte lock for very short critical sections. Waiters spin on plain reads (with
+// the processor's pause hint) so that they do not keep the cache line exclusive.
+// Not recursive, no owner is recorded.
+class SpinLock
+{
+public:
+    void lock() noexcept
+    {
+        while (state.exchange(1, std::memory_order_acquire) != 0)
+        {
+            while (state.load(std::memory_order_relaxed) != 0)
+                _mm_pause();
+        }
+    }
+
+    void unlock() noexcept
+    {
+        state.store(0, std::memory_order_release);
+    }
+
+private:
+    std::atomic<uint8_t> state{0};
+};
+
+static_assert(sizeof(SpinLock) == 1, "SpinLock is one byte");
+
+} // namespace Quilex::Physics

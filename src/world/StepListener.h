@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Physics/PhysicsStepListener.h"
+
+namespace Quilex::Physics
+{
+
+class PhysicalWorld;
+
+// Runs the world's own per-step work inside each physics update.
+class StepListener final : public JPH::PhysicsStepListener
+{
+public:
+    explicit StepListener(PhysicalWorld& owner) : world(owner) {}
+
+    void OnStep(float deltaTime, JPH::PhysicsSystem& physicsSystem) override;
+
+private:
+    PhysicalWorld& world;
+};
+
+} // namespace Quilex::Physics

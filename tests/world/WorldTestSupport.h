@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "quilex_native.h"
+
+namespace WorldTest
+{
+
+// Starts the library and collects every message from level 0 up, from any thread.
+class LogCapture
+{
+public:
+    struct Message
+    {
+        std::string text;
+        int8_t level;
+    };
+
+    LogCapture()
+    {
+        InitQuilexLibrary();
+        Instance() = this;
+        SetLogForwardingCallback(&Receive);
+        SetLogLevel(0);
+    }
+
+    ~LogCapture()
+    {
+        SetLogForwardingCallback(nullptr);
+        Instance() = nullptr;
+    }
+
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    int Count(const std::string& text, int8_t level = 3) const
+    {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(),
+            [&](const Message& message) { return message.text == text && message.level == level; }));
+    }
+
+    int CountAtLevel(int8_t level) const
+    {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(std::count_if(
+            messages.begin(), messages.end(), [&](const Message& message) { return message.level == level; }));
+    }
+
+    std::vector<Message> Messages() const
+    {
+        std::lock_guard lock(mutex);
+        return messages;
+    }
+
+    void Clear()
+    {
+        std::lock_guard lock(mutex);
+        messages.clear();
+    }
+
+private:
+    static LogCapture*& Instance()
+    {
+        static LogCapture* instance = nullptr;
+        return instance;
+    }
+
+    static void Receive(const char* message, int32_t length, int8_t level)
+    {
+        if (LogCapture* capture = Instance())
+        {
+            std::lock_guard lock(capture->mutex);
+            capture->messages.push_back({std::string(message, static_cast<size_t>(length)), level});
+        }
+    }
+
+    mutable std::mutex mutex;
+    std::vector<Message> messages;
+};
+
+inline constexpr JQuat Identity{0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr float StepLength = 1.0f / 60.0f;
+
+} // namespace WorldTest
