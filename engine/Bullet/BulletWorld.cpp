@@ -8,7 +8,6 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <LinearMath/btSerializer.h>
-#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 #include <mutex>
@@ -90,7 +89,6 @@ BulletWorld::BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint3
     getPairCache()->setOverlapFilterCallback(&mLayerFilter);
     // Bodies that rest keep their bounds; moves made by the host update them explicitly.
     setForceUpdateAllAabbs(false);
-    btDiscreteDynamicsWorld::setGravity(btVector3(0, 0, 0));
     getDispatchInfo().m_useContinuous = false;
 }
 
@@ -147,6 +145,34 @@ void BulletWorld::UpdateBodyBounds(Body& ioBody)
 }
 
 void BulletWorld::OptimizeBroadPhase() { BulletWorldParts::mBroadphase->optimize(); }
+
+void BulletWorld::Serialize(const std::vector<const Body*>& inBodies, std::vector<unsigned char>& outState)
+{
+    // The file tells the system's gravity (bodies get theirs from the step, not from Bullet).
+    btDiscreteDynamicsWorld::setGravity(ToBullet(mSystem.GetGravity()));
+    btDefaultSerializer defaultSerializer;
+    btSerializer& serializer = defaultSerializer;
+    serializer.startSerialization();
+    serializeDynamicsWorldInfo(&serializer);
+    for (const Body* body : inBodies)
+    {
+        btCollisionShape* shape = body->GetRigidBody().getCollisionShape();
+        if (serializer.findPointer(shape) == nullptr)
+            shape->serializeSingleShape(&serializer);
+    }
+    for (const Body* body : inBodies)
+        body->GetRigidBody().serializeSingleObject(&serializer);
+    for (int i = 0; i < m_constraints.size(); ++i)
+    {
+        btTypedConstraint* constraint = m_constraints[i];
+        btChunk* chunk = serializer.allocate(size_t(constraint->calculateSerializeBufferSize()), 1);
+        const char* structType = constraint->serialize(chunk->m_oldPtr, &serializer);
+        serializer.finalizeChunk(chunk, structType, BT_CONSTRAINT_CODE, constraint);
+    }
+    serializer.finishSerialization();
+    const unsigned char* begin = serializer.getBufferPointer();
+    outState.assign(begin, begin + serializer.getCurrentBufferSize());
+}
 
 void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity)
 {
@@ -267,36 +293,6 @@ void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSet
             // The island falls asleep at the next step when all its bodies want to.
             rigidBody->setActivationState(WANTS_DEACTIVATION);
     }
-}
-
-} // namespace JPH
-
-namespace JPH {
-
-void BulletWorld::Serialize(const std::vector<const Body*>& inBodies, std::vector<unsigned char>& outState)
-{
-    btDefaultSerializer defaultSerializer;
-    btSerializer& serializer = defaultSerializer;
-    serializer.startSerialization();
-    serializeDynamicsWorldInfo(&serializer);
-    for (const Body* body : inBodies)
-    {
-        btCollisionShape* shape = body->GetRigidBody().getCollisionShape();
-        if (serializer.findPointer(shape) == nullptr)
-            shape->serializeSingleShape(&serializer);
-    }
-    for (const Body* body : inBodies)
-        body->GetRigidBody().serializeSingleObject(&serializer);
-    for (int i = 0; i < m_constraints.size(); ++i)
-    {
-        btTypedConstraint* constraint = m_constraints[i];
-        btChunk* chunk = serializer.allocate(size_t(constraint->calculateSerializeBufferSize()), 1);
-        const char* structType = constraint->serialize(chunk->m_oldPtr, &serializer);
-        serializer.finalizeChunk(chunk, structType, BT_CONSTRAINT_CODE, constraint);
-    }
-    serializer.finishSerialization();
-    const unsigned char* begin = serializer.getBufferPointer();
-    outState.assign(begin, begin + serializer.getCurrentBufferSize());
 }
 
 } // namespace JPH

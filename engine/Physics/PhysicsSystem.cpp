@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 namespace JPH {
 
@@ -39,12 +40,20 @@ public:
                 inFunction(i);
             return;
         }
+        // Each job publishes its work when it ends; the acquire below makes it visible to
+        // this thread whatever ordering the job system gives.
+        std::atomic<int> finished{0};
         mHandles.clear();
         for (int i = 0; i < inCount; ++i)
-            mHandles.push_back(mJobSystem->CreateJob(inName, Color(), [&inFunction, i] { inFunction(i); }));
+            mHandles.push_back(mJobSystem->CreateJob(inName, Color(), [&inFunction, &finished, i] {
+                inFunction(i);
+                finished.fetch_add(1, std::memory_order_release);
+            }));
         mBarrier->AddJobs(mHandles.data(), uint(mHandles.size()));
         mJobSystem->WaitForJobs(mBarrier);
         mHandles.clear();
+        while (finished.load(std::memory_order_acquire) != inCount)
+            std::this_thread::yield();
     }
 
 private:

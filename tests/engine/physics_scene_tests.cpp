@@ -17,6 +17,7 @@ using namespace PhysicsTest;
 TEST(PhysicsScene, DumpHoldsEveryBodyWithItsShapeAndTransform)
 {
     World world;
+    world.mSystem.SetGravity(Vec3(0.0f, -3.0f, 1.0f));
     RefConst<Shape> box = new BoxShape(Vec3(0.5f, 0.25f, 1.0f));
     RefConst<Shape> sphere = new SphereShape(0.75f);
     struct Expected
@@ -54,8 +55,14 @@ TEST(PhysicsScene, DumpHoldsEveryBodyWithItsShapeAndTransform)
     ASSERT_GT(bytes.size(), 12u);
     EXPECT_EQ(bytes.substr(0, 7), "BULLETd") << "double-precision Bullet file";
 
-    btBulletWorldImporter importer(nullptr);
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld importedWorld(&dispatcher, &broadphase, &solver, &configuration);
+    btBulletWorldImporter importer(&importedWorld);
     ASSERT_TRUE(importer.loadFileFromMemory(bytes.data(), int(bytes.size())));
+    EXPECT_EQ(importedWorld.getGravity(), btVector3(0.0, -3.0, 1.0));
     ASSERT_EQ(importer.getNumRigidBodies(), int(expected.size()));
     EXPECT_EQ(importer.getNumCollisionShapes(), 2) << "shared shapes are written once";
     for (int i = 0; i < importer.getNumRigidBodies(); ++i)
@@ -76,4 +83,5 @@ TEST(PhysicsScene, DumpHoldsEveryBodyWithItsShapeAndTransform)
         EXPECT_EQ(body->getInvMass() == 0, e.mStatic) << i;
         EXPECT_NEAR(body->getFriction(), 0.1 * double(i + 1), 1e-6) << i;
     }
+    importer.deleteAllData();
 }
