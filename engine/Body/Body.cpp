@@ -48,7 +48,11 @@ Body::Body(const BodyID& inID, const BodyCreationSettings& inSettings)
     }
 }
 
+Body::Body() = default;
+
 Body::~Body() = default;
+
+Body Body::sFixedToWorld;
 
 bool Body::IsActive() const { return mInBroadPhase && mMotionType != EMotionType::Static && mRigidBody->isActive(); }
 

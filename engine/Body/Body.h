@@ -33,6 +33,10 @@ public:
     Body(const Body&) = delete;
     Body& operator=(const Body&) = delete;
 
+    // The fixed world, for constraints that hold a body in place: a static body with an
+    // invalid id that is in no physics system (it has no Bullet side; only constraints name it).
+    static Body sFixedToWorld;
+
     const BodyID& GetID() const { return mID; }
 
     // Awake and simulated: in the broad phase, able to move and not asleep.
@@ -90,6 +94,7 @@ private:
     friend struct BodyAccess;
 
     Body(const BodyID& inID, const BodyCreationSettings& inSettings);
+    Body();
     ~Body();
 
     // The Bullet rigid body (layer-internal).

@@ -52,12 +52,39 @@ Vec3 MotionProperties::MultiplyWorldSpaceInverseInertiaByVector(Quat inBodyRotat
 
 Vec3 MotionProperties::LockTranslation(Vec3 inV) const
 {
-    return inV * ToVec3(LinearFactor(uint8(mAllowedDOFs)));
+    return inV * ToVec3(LinearFactor(uint8(GetFreeDOFs())));
 }
 
 Vec3 MotionProperties::LockAngular(Vec3 inV) const
 {
-    return inV * ToVec3(AngularFactor(uint8(mAllowedDOFs)));
+    return inV * ToVec3(AngularFactor(uint8(GetFreeDOFs())));
+}
+
+EAllowedDOFs MotionProperties::GetFreeDOFs() const
+{
+    uint8 fixed = 0;
+    for (size_t axis = 0; axis < mConstraintFixedCounts.size(); ++axis)
+        if (mConstraintFixedCounts[axis] > 0)
+            fixed |= uint8(1u << axis);
+    return mAllowedDOFs & ~EAllowedDOFs(fixed);
+}
+
+void MotionProperties::AddConstraintFixedDOFs(EAllowedDOFs inDOFs)
+{
+    for (size_t axis = 0; axis < mConstraintFixedCounts.size(); ++axis)
+        if ((uint8(inDOFs) & (1u << axis)) != 0)
+            ++mConstraintFixedCounts[axis];
+    ApplyToRigidBody();
+    SetLinearVelocityClamped(GetLinearVelocity());
+    SetAngularVelocityClamped(GetAngularVelocity());
+}
+
+void MotionProperties::RemoveConstraintFixedDOFs(EAllowedDOFs inDOFs)
+{
+    for (size_t axis = 0; axis < mConstraintFixedCounts.size(); ++axis)
+        if ((uint8(inDOFs) & (1u << axis)) != 0 && mConstraintFixedCounts[axis] > 0)
+            --mConstraintFixedCounts[axis];
+    ApplyToRigidBody();
 }
 
 void MotionProperties::ApplyToRigidBody() const
@@ -68,8 +95,8 @@ void MotionProperties::ApplyToRigidBody() const
     const Vec3 moments(SafeInverse(mInvInertiaDiagonal.GetX()), SafeInverse(mInvInertiaDiagonal.GetY()),
         SafeInverse(mInvInertiaDiagonal.GetZ()));
     mRigidBody->setMassProps(mass, ToBullet(moments));
-    mRigidBody->setLinearFactor(LinearFactor(uint8(mAllowedDOFs)));
-    mRigidBody->setAngularFactor(AngularFactor(uint8(mAllowedDOFs)));
+    mRigidBody->setLinearFactor(LinearFactor(uint8(GetFreeDOFs())));
+    mRigidBody->setAngularFactor(AngularFactor(uint8(GetFreeDOFs())));
     mRigidBody->updateInertiaTensor();
 }
 

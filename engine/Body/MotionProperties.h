@@ -5,6 +5,8 @@
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
 
+#include <array>
+
 class btRigidBody;
 
 namespace JPH {
@@ -51,6 +53,12 @@ public:
     Vec3 LockTranslation(Vec3 inV) const;
     Vec3 LockAngular(Vec3 inV) const;
 
+    // World axes that constraints hold fixed (see SixDOFConstraint). Each axis counts the
+    // constraints that fix it, so several combine; a fixed axis is locked like a disallowed
+    // one, and fixing it zeroes its velocity component at once.
+    void AddConstraintFixedDOFs(EAllowedDOFs inDOFs);
+    void RemoveConstraintFixedDOFs(EAllowedDOFs inDOFs);
+
 private:
     friend class Body;
     friend class BodyManager;
@@ -63,6 +71,8 @@ private:
     // Pushes the locked axes and the mass into the Bullet body, whose frame is the frame of
     // mInertiaRotation (the principal axes of inertia relative to the body).
     void ApplyToRigidBody() const;
+    // Allowed axes that no constraint holds fixed.
+    EAllowedDOFs GetFreeDOFs() const;
 
     btRigidBody* mRigidBody = nullptr;
     EAllowedDOFs mAllowedDOFs = EAllowedDOFs::All;
@@ -75,6 +85,7 @@ private:
     float mInvMass = 0.0f;
     Vec3 mInvInertiaDiagonal = Vec3::sZero();
     Quat mInertiaRotation = Quat::sIdentity();
+    std::array<uint16, 6> mConstraintFixedCounts{};
 };
 
 } // namespace JPH

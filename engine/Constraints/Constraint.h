@@ -8,6 +8,15 @@
 
 namespace JPH {
 
+class PhysicsSystem;
+
+// Space in which a constraint's settings give its frames.
+enum class EConstraintSpace
+{
+    LocalToBodyCOM,
+    WorldSpace,
+};
+
 // Base of the constraints between bodies; a physics system keeps the constraints added to it.
 class Constraint : public RefTarget<Constraint>, public NonCopyable
 {
@@ -15,6 +24,14 @@ public:
     JPH_OVERRIDE_NEW_DELETE
 
     virtual ~Constraint() = default;
+
+private:
+    friend class PhysicsSystem;
+
+    // The physics system calls these when it takes the constraint in and lets it go; the
+    // constraint starts and stops acting on its bodies there.
+    virtual void OnAddedToSystem() {}
+    virtual void OnRemovedFromSystem() {}
 };
 
 using Constraints = std::vector<Ref<Constraint>>;

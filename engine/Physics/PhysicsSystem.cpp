@@ -112,14 +112,17 @@ void PhysicsSystem::AddConstraint(Constraint* inConstraint)
         return;
     std::lock_guard lock(mConstraintsMutex);
     mConstraints.emplace_back(inConstraint);
+    inConstraint->OnAddedToSystem();
 }
 
 void PhysicsSystem::RemoveConstraint(Constraint* inConstraint)
 {
     std::lock_guard lock(mConstraintsMutex);
     const auto found = std::find(mConstraints.begin(), mConstraints.end(), inConstraint);
-    if (found != mConstraints.end())
-        mConstraints.erase(found);
+    if (found == mConstraints.end())
+        return;
+    (*found)->OnRemovedFromSystem();
+    mConstraints.erase(found);
 }
 
 Constraints PhysicsSystem::GetConstraints() const
@@ -231,6 +234,8 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, Runner& ioRunner)
         if (!mWorld->FinishCollision(mNarrowPhaseContexts, mMaxContactConstraints))
             errors |= EPhysicsUpdateError::ContactConstraintsFull;
         mWorld->Solve(inDeltaTime, mPhysicsSettings);
+        // Queries between updates find the awake bodies where this step left them.
+        mWorld->updateAabbs();
         ReportActivationChanges();
     });
     return errors;

@@ -9,6 +9,7 @@
 #include "engine/Math/Vec3.h"
 #include "engine/Physics/EPhysicsUpdateError.h"
 #include "engine/Physics/PhysicsSettings.h"
+#include "engine/Query/NarrowPhaseQuery.h"
 
 #include <memory>
 #include <mutex>
@@ -74,6 +75,8 @@ public:
     BodyInterface& GetBodyInterfaceNoLock() { return mBodyInterfaceNoLock; }
     const BodyLockInterfaceLocking& GetBodyLockInterface() const { return mBodyLockInterfaceLocking; }
     const BodyLockInterfaceNoLock& GetBodyLockInterfaceNoLock() const { return mBodyLockInterfaceNoLock; }
+    // Ray queries against the bodies in the simulation; they lock what they read.
+    const NarrowPhaseQuery& GetNarrowPhaseQuery() const { return mNarrowPhaseQuery; }
 
     // Bodies in the table, added or not.
     uint GetNumBodies() const { return mBodyManager.GetNumBodies(); }
@@ -93,6 +96,7 @@ private:
     friend class BodyInterface;
     friend class PhysicsScene;
     friend class BulletWorld;
+    friend class NarrowPhaseQuery;
 
     // Awake state changes since the last report go to the activation listener.
     void ReportActivationChange(Body& ioBody);
@@ -124,6 +128,7 @@ private:
     // the body interfaces.
     mutable std::recursive_mutex mWorldMutex;
     std::unique_ptr<BulletWorld> mWorld;
+    NarrowPhaseQuery mNarrowPhaseQuery{*this};
     // What each narrow-phase job of a step collects.
     std::vector<NarrowPhaseContext> mNarrowPhaseContexts;
 };

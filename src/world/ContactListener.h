@@ -25,6 +25,11 @@ public:
 
     int32_t currentRecordStep = -1;
     bool mergeWithExistingRecords = false;
+
+private:
+    // Writes or merges the records of each body of the contact that records collisions.
+    void RecordContact(const JPH::Body& body1, const JPH::Body& body2, const JPH::ContactManifold& manifold,
+        bool contactAdded) const;
 };
 
 } // namespace Quilex::Physics

@@ -15,10 +15,12 @@
 #include "engine/Math/DVec3.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
+#include "engine/Physics/EActivation.h"
 #include "engine/Physics/ObjectLayer.h"
 #include "engine/Physics/PhysicsSystem.h"
 #include "engine/Shapes/Shape.h"
 #include "world/BodyActivationListener.h"
+#include "world/ClosestRayHit.h"
 #include "world/ContactListener.h"
 #include "world/PhysicsBody.h"
 #include "world/StepListener.h"
@@ -27,6 +29,7 @@ namespace Quilex::Physics
 {
 
 class TrackedConstraint;
+struct PhysicsRayWithUserData;
 
 // One simulated world: a Jolt physics system stepped at a fixed rate, its layers and
 // listeners, and the bookkeeping for the bodies created through it. The host owns it.
@@ -68,9 +71,54 @@ public:
     void DetachBody(PhysicsBody& body);
     void DestroyBody(const boost::intrusive_ptr<PhysicsBody>& body);
 
+    // Operations on one body by its id, each under the body's lock, outside the steps
+    void SetDamping(JPH::BodyID bodyId, float linearDamping, const float* angularDamping);
+    void ReadBodyTransform(JPH::BodyID bodyId, JPH::DVec3& position, JPH::Quat& rotation) const;
+    void ReadBodyVelocity(JPH::BodyID bodyId, JPH::Vec3& velocity, JPH::Vec3& angularVelocity) const;
+    void GiveImpulse(JPH::BodyID bodyId, JPH::Vec3 impulse);
+    void GiveAngularImpulse(JPH::BodyID bodyId, JPH::Vec3 angularImpulse);
+    void SetVelocity(JPH::BodyID bodyId, JPH::Vec3 velocity);
+    void SetAngularVelocity(JPH::BodyID bodyId, JPH::Vec3 angularVelocity);
+    void SetVelocityAndAngularVelocity(JPH::BodyID bodyId, JPH::Vec3 velocity, JPH::Vec3 angularVelocity);
+    void SetBodyAllowSleep(JPH::BodyID bodyId, bool allowSleep);
+    void SetPosition(JPH::BodyID bodyId, JPH::DVec3 position, bool activate);
+    void SetPositionAndRotation(JPH::BodyID bodyId, JPH::DVec3 position, JPH::Quat rotation, bool activate);
+    bool FixBodyYCoordinateToZero(JPH::BodyID bodyId);
+    void ChangeBodyShape(PhysicsBody& body, const JPH::RefConst<JPH::Shape>& shape, bool activate);
+
+    // Body control: every step pushes the body and turns it toward a target rotation
+    void SetBodyControl(PhysicsBody& body, JPH::Vec3 movement, JPH::Quat targetRotation, float rotationRate);
+
     // Body control and constraints, as far as a body's departure from the world needs them
     void DisableBodyControl(PhysicsBody& body);
     void DestroyConstraint(TrackedConstraint& constraint);
+    // Holds the body's centre of mass on the set world axes of axis (and, with lockRotation,
+    // its orientation about the other axes); empty when the body cannot be locked.
+    boost::intrusive_ptr<TrackedConstraint> CreateAxisLockConstraint(
+        PhysicsBody& body, JPH::Vec3 axis, bool lockRotation);
+
+    // Ray casts along the segment from start to start + ray
+    int CastRayGetAllUserData(JPH::DVec3 start, JPH::Vec3 ray, PhysicsRayWithUserData* results, int maxResults);
+    ClosestRayHit CastRay(JPH::DVec3 start, JPH::Vec3 ray);
+
+    // Collision rules of one body; a change of the published flag bits rewrites the Jolt
+    // body's user data under its write lock
+    void UpdateBodyUserPointer(const PhysicsBody& body);
+    void AddCollisionIgnore(PhysicsBody& body, const PhysicsBody& ignoredBody, bool skipDuplicates);
+    bool RemoveCollisionIgnore(PhysicsBody& body, const PhysicsBody& ignoredBody);
+    void SetCollisionIgnores(PhysicsBody& body, PhysicsBody* const& ignoredBodies, int count);
+    void SetSingleCollisionIgnore(PhysicsBody& body, const PhysicsBody& onlyIgnoredBody);
+    void ClearCollisionIgnores(PhysicsBody& body);
+    void SetCollisionDisabledState(PhysicsBody& body, bool disabled);
+    void AddCollisionFilter(PhysicsBody& body, CollisionFilterCallback callback);
+    void DisableCollisionFilter(PhysicsBody& body);
+
+    // Collision recording into a host array; the result points to the live record count
+    int32_t* EnableCollisionRecording(
+        PhysicsBody& body, PhysicsCollision* collisionRecordingTarget, int maxRecordedCollisions);
+    void DisableCollisionRecording(PhysicsBody& body);
+    // Called by the contact listener, once per body and process call, from physics jobs.
+    void ReportBodyWithActiveCollisions(PhysicsBody& body);
 
     JPH::PhysicsSystem& GetPhysicsSystem() { return *physicsSystem; }
     int32_t GetBodyCount() const { return bodyCount; }
@@ -104,6 +152,10 @@ private:
     void ReleaseBodiesLeftInWorld();
     // The body records this world and its id names its Jolt body in this physics system.
     bool HoldsJoltBodyOf(const PhysicsBody& body) const;
+    static JPH::EActivation ActivationFor(bool activate)
+    {
+        return activate ? JPH::EActivation::Activate : JPH::EActivation::DontActivate;
+    }
 
     void ApplyBodyControl(PhysicsBody& body, float stepLength);
 

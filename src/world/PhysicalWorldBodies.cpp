@@ -47,11 +47,6 @@ JPH::EAllowedDOFs DegreesOfFreedomWithLockedAxes(JPH::Vec3 lockedAxes, bool lock
 
     return static_cast<JPH::EAllowedDOFs>(allowed);
 }
-
-JPH::EActivation ActivationFor(bool activate)
-{
-    return activate ? JPH::EActivation::Activate : JPH::EActivation::DontActivate;
-}
 } // namespace
 
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateMovingBody(

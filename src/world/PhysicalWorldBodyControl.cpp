@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/Conversions.h"
 #include "core/Logger.h"
 #include "engine/Body/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
@@ -33,10 +34,38 @@ void PhysicalWorld::Pimpl::RemoveBodyFromStepOperations(PhysicsBody& body)
     Logger::Get().Log("Didn't find body in internal vector of bodies needing operations each step", LogLevel::Error);
 }
 
+void PhysicalWorld::SetBodyControl(
+    PhysicsBody& body, JPH::Vec3 movement, JPH::Quat targetRotation, float rotationRate)
+{
+    if (rotationRate <= 0.0f)
+    {
+        Logger::Get().Log(
+            "Invalid rotationRate variable for controlling a body, needs to be positive", LogLevel::Error);
+        return;
+    }
+
+    if (body.detached)
+    {
+        Logger::Get().Log("Cannot set body control on detached body", LogLevel::Error);
+        return;
+    }
+
+    if (body.EnableBodyControlIfNotAlready())
+        pimpl->AddBodyToStepOperations(body);
+
+    BodyControlState& state = *body.bodyControlState;
+    state.targetRotation = targetRotation;
+    state.movement = movement;
+    state.rotationRate = rotationRate;
+}
+
 void PhysicalWorld::DisableBodyControl(PhysicsBody& body)
 {
     if (!body.bodyControlState)
         return;
+
+    // The list's reference may be the body's last one: it stays alive until its state is gone.
+    const boost::intrusive_ptr<PhysicsBody> keptForTheCall(&body);
 
     // Unlisted before the state goes, so a step never meets a freed state.
     pimpl->RemoveBodyFromStepOperations(body);
@@ -80,3 +109,25 @@ void PhysicalWorld::ApplyBodyControl(PhysicsBody& body, float stepLength)
 }
 
 } // namespace Quilex::Physics
+
+using Quilex::Physics::PhysicalWorld;
+using Quilex::Physics::PhysicsBody;
+using Quilex::Physics::ToJolt;
+
+extern "C" QUILEX_EXPORT void SetBodyControl(
+    PhysicalWorld* world, PhysicsBody* body, JVecF3 movement, JQuat targetRotation, float rotationRate)
+{
+    if (world == nullptr || body == nullptr)
+    {
+        Quilex::Logger::Get().Log("Invalid call to physics body applying control", Quilex::LogLevel::Error);
+        return;
+    }
+
+    world->SetBodyControl(*body, ToJolt(movement), ToJolt(targetRotation), rotationRate);
+}
+
+extern "C" QUILEX_EXPORT void DisableBodyControl(PhysicalWorld* world, PhysicsBody* body)
+{
+    if (world != nullptr && body != nullptr)
+        world->DisableBodyControl(*body);
+}

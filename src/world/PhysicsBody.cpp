@@ -121,6 +121,76 @@ void PhysicsBody::SetUserData(const char* data, int32_t length)
     userDataLength = length;
 }
 
+bool PhysicsBody::AddCollisionIgnore(const PhysicsBody& other, bool skipDuplicates)
+{
+    if (skipDuplicates && std::find(collisionIgnores.begin(), collisionIgnores.end(), other.id) != collisionIgnores.end())
+        return false;
+
+    collisionIgnores.push_back(other.id);
+    return true;
+}
+
+bool PhysicsBody::RemoveCollisionIgnore(const PhysicsBody& other)
+{
+    const auto found = std::find(collisionIgnores.begin(), collisionIgnores.end(), other.id);
+    if (found == collisionIgnores.end())
+        return false;
+
+    collisionIgnores.erase(found);
+    return true;
+}
+
+void PhysicsBody::SetCollisionIgnores(PhysicsBody* const& ignoredBodies, int count)
+{
+    collisionIgnores.clear();
+    if (count < 1)
+        return;
+
+    // The host hands over one body handle, so there is nothing to read for a second body.
+    if (count > 1)
+        Logger::Get().Log("Only one body can be given as collision ignores, the further bodies are not read",
+            LogLevel::Error);
+
+    collisionIgnores.push_back(ignoredBodies->id);
+}
+
+void PhysicsBody::SetSingleCollisionIgnore(const PhysicsBody& other)
+{
+    collisionIgnores.clear();
+    if (collisionIgnores.capacity() == 0)
+        collisionIgnores.reserve(1);
+
+    collisionIgnores.push_back(other.id);
+}
+
+void PhysicsBody::ClearCollisionIgnores()
+{
+    collisionIgnores.clear();
+}
+
+void PhysicsBody::SetCollisionRecordingTarget(PhysicsCollision* target, int maxRecordedCollisions)
+{
+    collisionRecordingTarget = target;
+    maxCollisionsToRecord = maxRecordedCollisions;
+    recordedCollisionCount.exchange(0);
+
+    if (collisionRecordingTarget == nullptr && maxRecordedCollisions >= 1)
+        Logger::Get().Log("Collision recording will record into null pointer", LogLevel::Error);
+
+    if (collisionRecordingTarget != nullptr && maxRecordedCollisions < 1)
+        Logger::Get().Log("Collision recording count is less than one, nothing will be recorded", LogLevel::Warning);
+}
+
+void PhysicsBody::ClearCollisionRecordingTarget()
+{
+    collisionRecordingTarget = nullptr;
+    maxCollisionsToRecord = 0;
+    recordedCollisionCount.exchange(0);
+
+    if ((flags & PhysicsBodyFlag::RecordCollisions) != 0)
+        Logger::Get().Log("Collision recording was cleared while flag is still active", LogLevel::Error);
+}
+
 } // namespace Quilex::Physics
 
 using Quilex::Physics::PhysicsBody;

@@ -11,6 +11,7 @@
 #include "engine/Body/BodyID.h"
 #include "quilex_native.h"
 #include "world/BodyControlState.h"
+#include "world/SpinLock.h"
 
 namespace JPH
 {
@@ -72,6 +73,17 @@ public:
 
     void SetUserData(const char* data, int32_t length);
 
+    // The ignore list alone; the world's operations keep the flags in step with it.
+    bool AddCollisionIgnore(const PhysicsBody& other, bool skipDuplicates);
+    bool RemoveCollisionIgnore(const PhysicsBody& other);
+    void SetCollisionIgnores(PhysicsBody* const& ignoredBodies, int count);
+    void SetSingleCollisionIgnore(const PhysicsBody& other);
+    void ClearCollisionIgnores();
+
+    // The host array that receives this body's collision records; both reset the count.
+    void SetCollisionRecordingTarget(PhysicsCollision* target, int maxRecordedCollisions);
+    void ClearCollisionRecordingTarget();
+
     uint8_t userData[8] = {};
     std::vector<JPH::BodyID> collisionIgnores;
     PhysicsCollision* collisionRecordingTarget = nullptr;
@@ -88,6 +100,9 @@ public:
     bool detached = false;
     bool active = true;
     bool collisionsDisabled = false;
+    // Serialises this body's recording in the steps that merge records, so that a merge
+    // never reads a slot that another collision job has reserved and not filled yet.
+    SpinLock recordingLock;
 
 private:
     bool waitingForFirstAdd = false;

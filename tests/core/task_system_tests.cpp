@@ -90,6 +90,9 @@ TEST(TaskSystem, ThreadCountChangesStartAndEndWorkersWithFreshIndexes)
 
     taskSystem.SetThreads(1);
     EXPECT_EQ(taskSystem.GetMaxConcurrency(), 1);
+    // Tasks of one producer come out in order: once a task queued after the two Quit tasks
+    // has run, both Quit tasks have been taken and only one worker is left.
+    EXPECT_EQ(NamesOfBusyWorkers(1).size(), 1u);
     taskSystem.SetThreads(2);
     const std::set<std::string> names = NamesOfBusyWorkers(2);
     EXPECT_EQ(names.size(), 2u);
@@ -246,8 +249,13 @@ TEST(TaskSystem, FullQueueMakesAQuitTaskWaitWithTheStuckMessage)
                 if (TaskSystem::IsOnMainThread())
                     ++ranOnMain;
             });
+        // The workers make room only once the Quit task has reported being stuck; a loaded
+        // machine stretches the back-off's sleeps, so wait for the message, not for a time.
         std::thread releaser([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!capture.Contains("Task system stuck trying to add new jobs to the queue", LogLevel::Error) &&
+                std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             first.Release();
             second.Release();
         });

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Query/BodyFilter.h"
+#include "engine/Query/BroadPhaseLayerFilter.h"
+#include "engine/Query/CollisionCollector.h"
+#include "engine/Query/ObjectLayerFilter.h"
+#include "engine/Query/RayCast.h"
+#include "engine/Query/RayCastResult.h"
+#include "engine/Query/RayCastSettings.h"
+#include "engine/Query/ShapeFilter.h"
+
+namespace JPH {
+
+class PhysicsSystem;
+
+using CastRayCollector = CollisionCollector<RayCastResult, CollisionCollectorTraitsCastRay>;
+
+// Ray queries against the bodies in a physics system's simulation, run on the calling
+// thread. They hold the system's world lock while they search; the collector is called
+// without any body lock held. A ray with a non-finite origin or direction hits nothing.
+class NarrowPhaseQuery
+{
+public:
+    explicit NarrowPhaseQuery(const PhysicsSystem& inSystem) : mSystem(inSystem) {}
+    NarrowPhaseQuery(const NarrowPhaseQuery&) = delete;
+    NarrowPhaseQuery& operator=(const NarrowPhaseQuery&) = delete;
+
+    // Every hit along the segment, in no particular order: a body is hit once per sub-shape
+    // that the ray crosses; with inSettings.mTreatConvexAsSolid a convex (sub-)shape that
+    // holds the origin is hit at fraction 0. Stops as soon as the collector asks to.
+    void CastRay(const RRayCast& inRay, const RayCastSettings& inSettings, CastRayCollector& ioCollector,
+        const BroadPhaseLayerFilter& inBroadPhaseLayerFilter = {}, const ObjectLayerFilter& inObjectLayerFilter = {},
+        const BodyFilter& inBodyFilter = {}, const ShapeFilter& inShapeFilter = {}) const;
+
+    // The closest hit with a fraction below ioHit.mFraction, written to ioHit; false when
+    // there is none. Convex shapes count as solid and back faces are ignored.
+    bool CastRay(const RRayCast& inRay, RayCastResult& ioHit, const BroadPhaseLayerFilter& inBroadPhaseLayerFilter = {},
+        const ObjectLayerFilter& inObjectLayerFilter = {}, const BodyFilter& inBodyFilter = {}) const;
+
+private:
+    const PhysicsSystem& mSystem;
+};
+
+} // namespace JPH

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/NonCopyable.h"
+#include "engine/Body/BodyLockInterface.h"
+#include "engine/Query/CollisionCollector.h"
+#include "engine/Query/RayCastResult.h"
+#include "quilex_native.h"
+
+namespace Quilex::Physics
+{
+
+// Writes each ray hit straight into the host's array as a PhysicsRayWithUserData; the
+// first hit that finds the array full ends the query. Built on the stack for one query.
+class ArrayRayCollector final : public JPH::CollisionCollector<JPH::RayCastResult, JPH::CollisionCollectorTraitsCastRay>,
+                                public NonCopyable
+{
+public:
+    ArrayRayCollector(const JPH::BodyLockInterface& bodyLockInterface, PhysicsRayWithUserData* results, int32_t maxResults) :
+        bodyLockInterface(bodyLockInterface), nextResult(results), spaceLeft(maxResults)
+    {
+    }
+
+    ~ArrayRayCollector() override = default;
+
+    void AddHit(const JPH::RayCastResult& hit) override;
+
+    int32_t GetHitCount() const { return hitCount; }
+
+private:
+    const JPH::BodyLockInterface& bodyLockInterface;
+    PhysicsRayWithUserData* nextResult;
+    int32_t spaceLeft;
+    int32_t hitCount = 0;
+};
+
+} // namespace Quilex::Physics
