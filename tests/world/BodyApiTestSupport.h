@@ -74,37 +74,10 @@ protected:
             ProcessPhysicalWorld(world, StepLength);
     }
 
-    JVec3 Position(PhysicsBody* body)
-    {
-        JVec3 position;
-        JQuat rotation;
-        ReadPhysicsBodyTransform(world, body, &position, &rotation);
-        return position;
-    }
-
-    JQuat Rotation(PhysicsBody* body)
-    {
-        JVec3 position;
-        JQuat rotation;
-        ReadPhysicsBodyTransform(world, body, &position, &rotation);
-        return rotation;
-    }
-
-    JVecF3 Velocity(PhysicsBody* body)
-    {
-        JVecF3 velocity;
-        JVecF3 angularVelocity;
-        ReadPhysicsBodyVelocity(world, body, &velocity, &angularVelocity);
-        return velocity;
-    }
-
-    JVecF3 AngularVelocity(PhysicsBody* body)
-    {
-        JVecF3 velocity;
-        JVecF3 angularVelocity;
-        ReadPhysicsBodyVelocity(world, body, &velocity, &angularVelocity);
-        return angularVelocity;
-    }
+    JVec3 Position(PhysicsBody* body) { return ReadPosition(world, body); }
+    JQuat Rotation(PhysicsBody* body) { return ReadRotation(world, body); }
+    JVecF3 Velocity(PhysicsBody* body) { return ReadVelocity(world, body); }
+    JVecF3 AngularVelocity(PhysicsBody* body) { return ReadAngularVelocity(world, body); }
 
     LogCapture log;
     PhysicalWorld* world = nullptr;

@@ -87,4 +87,37 @@ private:
 inline constexpr JQuat Identity{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr float StepLength = 1.0f / 60.0f;
 
+// A body's state as the host reads it back.
+inline JVec3 ReadPosition(PhysicalWorld* world, PhysicsBody* body)
+{
+    JVec3 position;
+    JQuat rotation;
+    ReadPhysicsBodyTransform(world, body, &position, &rotation);
+    return position;
+}
+
+inline JQuat ReadRotation(PhysicalWorld* world, PhysicsBody* body)
+{
+    JVec3 position;
+    JQuat rotation;
+    ReadPhysicsBodyTransform(world, body, &position, &rotation);
+    return rotation;
+}
+
+inline JVecF3 ReadVelocity(PhysicalWorld* world, PhysicsBody* body)
+{
+    JVecF3 velocity;
+    JVecF3 angularVelocity;
+    ReadPhysicsBodyVelocity(world, body, &velocity, &angularVelocity);
+    return velocity;
+}
+
+inline JVecF3 ReadAngularVelocity(PhysicalWorld* world, PhysicsBody* body)
+{
+    JVecF3 velocity;
+    JVecF3 angularVelocity;
+    ReadPhysicsBodyVelocity(world, body, &velocity, &angularVelocity);
+    return angularVelocity;
+}
+
 } // namespace WorldTest

@@ -60,21 +60,8 @@ protected:
             ProcessPhysicalWorld(world, StepLength);
     }
 
-    JVec3 Position(PhysicsBody* body)
-    {
-        JVec3 position;
-        JQuat rotation;
-        ReadPhysicsBodyTransform(world, body, &position, &rotation);
-        return position;
-    }
-
-    JQuat Rotation(PhysicsBody* body)
-    {
-        JVec3 position;
-        JQuat rotation;
-        ReadPhysicsBodyTransform(world, body, &position, &rotation);
-        return rotation;
-    }
+    JVec3 Position(PhysicsBody* body) { return WorldTest::ReadPosition(world, body); }
+    JQuat Rotation(PhysicsBody* body) { return WorldTest::ReadRotation(world, body); }
 
     LogCapture log;
     PhysicalWorld* world = nullptr;
