@@ -59,7 +59,9 @@ TEST_F(shapes_ApiCreation, RefusedBuildsHoldNoShapeAndTellWhy)
     for (const auto& [text, level] : Messages())
     {
         if (level == cWarning)
+        {
             EXPECT_GT(text.size(), std::string("Shape creation failed: ").size()) << text;
+        }
     }
     for (const Case& c : cases)
         ReleaseShape(c.shape);

@@ -215,7 +215,9 @@ TEST_F(CollisionRecordingApi, SwitchingRecordingOff)
         EXPECT_EQ(*count, 0) << testCase.name;
         EXPECT_EQ(log.CountAtLevel(3), testCase.message == nullptr ? 0 : 1) << testCase.name;
         if (testCase.message != nullptr)
+        {
             EXPECT_EQ(log.Count(testCase.message), 1) << testCase.name;
+        }
 
         Steps(2);
         EXPECT_EQ(*count, 0) << testCase.name;
