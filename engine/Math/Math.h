@@ -7,5 +7,6 @@
 #include "engine/Math/Mat44.h"
 #include "engine/Math/MathTypes.h"
 #include "engine/Math/Quat.h"
+#include "engine/Math/Trigonometry.h"
 #include "engine/Math/Vec3.h"
 #include "engine/Math/Vec4.h"

@@ -1,5 +1,7 @@
 #include "engine/Math/Quat.h"
 
+#include "engine/Math/Trigonometry.h"
+
 namespace JPH {
 
 Quat Quat::sRotation(Vec3 inAxis, float inAngle)
@@ -33,7 +35,7 @@ void Quat::GetAxisAngle(Vec3& outAxis, float& outAngle) const
         outAngle = 0.0f;
         return;
     }
-    outAngle = 2.0f * std::acos(q.mW);
+    outAngle = 2.0f * ACos(q.mW);
     const Vec3 axis = q.GetXYZ();
     const float lengthSq = axis.LengthSq();
     outAxis = lengthSq == 0.0f ? Vec3::sZero() : axis / std::sqrt(lengthSq);

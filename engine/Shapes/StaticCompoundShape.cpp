@@ -14,7 +14,7 @@ StaticCompoundShapeSettings::ShapeResult StaticCompoundShapeSettings::Create() c
     if (subShapes.size() == 1)
     {
         const CompoundShape::SubShape& only = subShapes.front();
-        if (only.mPosition.IsNearZero() && only.mRotation.IsClose(Quat::sIdentity()))
+        if (only.mPosition == Vec3::sZero() && only.mRotation == Quat::sIdentity())
             result.Set(Ref<Shape>(const_cast<Shape*>(only.mShape.GetPtr())));
         else
             result.Set(Ref<Shape>(new RotatedTranslatedShape(only.mPosition, only.mRotation, only.mShape)));

@@ -26,8 +26,8 @@ void ReleaseWithGlobalPool(const T* object)
 }
 
 // Builds T in a chunk of its global pool, with ReleaseWithGlobalPool as its release
-// function (the constructor's first argument), and takes the first reference. A
-// constructor that throws gives its chunk back.
+// function (the constructor's last argument), and takes the first reference. A pool that
+// cannot grow throws std::bad_alloc; a constructor that throws gives its chunk back.
 template <class T, int Size, class... Args>
 boost::intrusive_ptr<T> CreateInGlobalPool(Args&&... arguments)
 {
@@ -36,7 +36,7 @@ boost::intrusive_ptr<T> CreateInGlobalPool(Args&&... arguments)
         throw std::bad_alloc();
     try
     {
-        return boost::intrusive_ptr<T>(new (chunk) T(&ReleaseWithGlobalPool<T, Size>, std::forward<Args>(arguments)...));
+        return boost::intrusive_ptr<T>(new (chunk) T(std::forward<Args>(arguments)..., &ReleaseWithGlobalPool<T, Size>));
     }
     catch (...)
     {

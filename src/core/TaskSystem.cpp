@@ -160,9 +160,9 @@ void TaskSystem::Shutdown()
 
 void TaskSystem::RestartAfterShutdown()
 {
-    if (running)
+    // Only the main thread may start workers; a start-up elsewhere leaves the pool as it is.
+    if (running || !IsOnMainThread())
         return;
-    AssertIsMainThread();
     running = true;
     SetThreads(targetThreadCount);
 }

@@ -81,7 +81,7 @@ public:
     void SetThreads(int count);
     // Ends and joins every worker, then discards what is still queued without running it.
     void Shutdown();
-    // Brings back the wanted number of workers after a shut-down; main thread only.
+    // Brings back the wanted number of workers after a shut-down; does nothing off the main thread.
     void RestartAfterShutdown();
 
     void QueueTask(QueuedTask&& task);

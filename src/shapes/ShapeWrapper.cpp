@@ -12,8 +12,6 @@ namespace Quilex::Physics {
 
 static_assert(sizeof(ShapeWrapper) == ShapeWrapper::cPoolChunkSize, "a shape handle fills one pool chunk");
 
-using ShapePool = GlobalPool<ShapeWrapper, ShapeWrapper::cPoolChunkSize>;
-
 ShapeWrapper::ShapeWrapper(JPH::RefConst<JPH::Shape>&& shape, ReleaseFunction releaseFunction)
     : RefCountedWithRelease(releaseFunction), shape(std::move(shape))
 {
@@ -43,13 +41,8 @@ uint32_t ShapeWrapper::GetSubShapeFromID(JPH::SubShapeID id, JPH::SubShapeID& re
 
 ShapeWrapper* HandShapeToHost(JPH::RefConst<JPH::Shape>&& shape)
 {
-    // Should taking the chunk throw, the shape reference is released on the way out.
-    void* chunk = ShapePool::malloc();
-    if (chunk == nullptr)
-        throw std::bad_alloc();
-    auto* wrapper = new (chunk) ShapeWrapper(std::move(shape), &ReleaseWithGlobalPool<ShapeWrapper, ShapeWrapper::cPoolChunkSize>);
-    intrusive_ptr_add_ref(wrapper);
-    return wrapper;
+    // The creator's reference goes to the host with the raw pointer.
+    return CreateInGlobalPool<ShapeWrapper, ShapeWrapper::cPoolChunkSize>(std::move(shape)).detach();
 }
 
 } // namespace Quilex::Physics

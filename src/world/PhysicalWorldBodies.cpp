@@ -153,10 +153,7 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateBody(const JPH::Shape& sh
 
     bodiesChanged = true;
 
-    void* chunk = GlobalPool<PhysicsBody, PhysicsBody::PoolChunkSize>::malloc();
-    auto* body = new (chunk)
-        PhysicsBody(joltBody, joltBody->GetID(), &ReleaseWithGlobalPool<PhysicsBody, PhysicsBody::PoolChunkSize>);
-    return boost::intrusive_ptr<PhysicsBody>(body);
+    return CreateInGlobalPool<PhysicsBody, PhysicsBody::PoolChunkSize>(joltBody, joltBody->GetID());
 }
 
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::OnBodyCreated(boost::intrusive_ptr<PhysicsBody>&& body, bool addToWorld)

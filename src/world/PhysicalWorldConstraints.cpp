@@ -51,26 +51,6 @@ JPH::SixDOFConstraintSettings AxisLockSettings(JPH::RVec3 centreOfMass, JPH::Vec
     return settings;
 }
 
-// A holder in a chunk of the holders' pool; a constructor that throws gives the chunk back.
-boost::intrusive_ptr<TrackedConstraint> CreatePooledHolder(
-    const JPH::Ref<JPH::Constraint>& constraint, const boost::intrusive_ptr<PhysicsBody>& body)
-{
-    using Pool = GlobalPool<TrackedConstraint, TrackedConstraint::PoolChunkSize>;
-    void* chunk = Pool::malloc();
-    if (chunk == nullptr)
-        throw std::bad_alloc();
-    try
-    {
-        return boost::intrusive_ptr<TrackedConstraint>(new (chunk) TrackedConstraint(
-            constraint, body, &ReleaseWithGlobalPool<TrackedConstraint, TrackedConstraint::PoolChunkSize>));
-    }
-    catch (...)
-    {
-        Pool::free(chunk);
-        throw;
-    }
-}
-
 } // namespace
 
 boost::intrusive_ptr<TrackedConstraint> PhysicalWorld::CreateAxisLockConstraint(
@@ -90,7 +70,8 @@ boost::intrusive_ptr<TrackedConstraint> PhysicalWorld::CreateAxisLockConstraint(
     const auto settings = AxisLockSettings(joltBody.GetCenterOfMassPosition(), axis, lockRotation);
     const JPH::Ref<JPH::Constraint> constraint = new JPH::SixDOFConstraint(JPH::Body::sFixedToWorld, joltBody, settings);
 
-    auto holder = CreatePooledHolder(constraint, boost::intrusive_ptr<PhysicsBody>(&body));
+    auto holder = CreateInGlobalPool<TrackedConstraint, TrackedConstraint::PoolChunkSize>(
+        constraint, boost::intrusive_ptr<PhysicsBody>(&body));
 
     // Otherwise the constraint waits in the body's list until the body is added.
     if (body.IsInWorld())

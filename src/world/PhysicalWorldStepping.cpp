@@ -124,7 +124,7 @@ void PhysicalWorld::StepPhysics(float step)
         Logger::Get().Log(message, LogLevel::Error);
 
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
-    RecordUpdateDuration(static_cast<float>(nanoseconds) / 1e9f);
+    RecordUpdateDuration(static_cast<float>(static_cast<float>(nanoseconds) / 1e9));
 }
 
 void PhysicalWorld::CountDownToBroadPhaseOptimization()

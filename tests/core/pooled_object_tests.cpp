@@ -24,7 +24,7 @@ class Link : public RefCountedWithRelease<Link>
 public:
     static constexpr int cPoolSize = 48;
 
-    Link(ReleaseFunction release, boost::intrusive_ptr<Link> next = nullptr) : RefCountedWithRelease(release), next(next) {}
+    Link(boost::intrusive_ptr<Link> next, ReleaseFunction release) : RefCountedWithRelease(release), next(next) {}
     ~Link() override { ++destroyedLinks; }
 
     boost::intrusive_ptr<Link> next;
@@ -33,7 +33,7 @@ public:
 class Holder : public RefCountedWithRelease<Holder>
 {
 public:
-    Holder(ReleaseFunction release, boost::intrusive_ptr<Link> link) : RefCountedWithRelease(release), link(link) {}
+    Holder(boost::intrusive_ptr<Link> link, ReleaseFunction release) : RefCountedWithRelease(release), link(link) {}
 
     boost::intrusive_ptr<Link> link;
 };
@@ -41,7 +41,7 @@ public:
 class ThrowsOnBuild : public RefCountedWithRelease<ThrowsOnBuild>
 {
 public:
-    explicit ThrowsOnBuild(ReleaseFunction release, bool fail) : RefCountedWithRelease(release)
+    ThrowsOnBuild(bool fail, ReleaseFunction release) : RefCountedWithRelease(release)
     {
         if (fail)
             throw std::runtime_error("refused");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace JPH;
@@ -50,3 +52,15 @@ TEST(shapes_Math, AxisAngleOfARotation)
 }
 
 } // namespace
+
+TEST(shapes_Math, ArcsineAndArccosineFollowTheLibraryWithinFloatPrecision)
+{
+    for (int i = -1000; i <= 1000; ++i)
+    {
+        const float x = float(i) / 1000.0f;
+        EXPECT_NEAR(JPH::ASin(x), std::asin(x), 4e-7f) << x;
+        EXPECT_NEAR(JPH::ACos(x), std::acos(x), 4e-7f) << x;
+    }
+    EXPECT_EQ(JPH::ASin(2.0f), JPH::ASin(1.0f)) << "inputs are clamped to [-1, 1]";
+    EXPECT_EQ(JPH::ACos(1.0f), 0.0f);
+}
