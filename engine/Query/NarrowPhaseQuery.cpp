@@ -27,9 +27,11 @@ bool IsFinite(const RRayCast& inRay)
 
 const Body& BodyOf(const btCollisionObject& inObject) { return *static_cast<const Body*>(inObject.getUserPointer()); }
 
-// Runs one ray through the Bullet world and hands each accepted hit to the collector.
-// Bullet does not report a convex shape that holds the ray's origin; those are found by a
-// point query first and reported at fraction 0.
+// Runs one ray through the Bullet world, gathering the hits that pass the filters, then hands
+// them to the collector in the order found. The collector may lock bodies, so it is called
+// only after the world's lock is released (Run, then Deliver). Bullet does not report a
+// convex shape that holds the ray's origin; those are found by a point query first and
+// reported at fraction 0.
 class RayQuery final : public btCollisionWorld::RayResultCallback
 {
 public:
@@ -52,8 +54,14 @@ public:
         const btVector3 from = ToBullet(mRay.mOrigin);
         if (mSettings.mTreatConvexAsSolid)
             ReportShapesHoldingOrigin(inWorld, from);
-        if (!mCollector.ShouldEarlyOut() && mRay.mDirection.LengthSq() > 0.0f)
+        if (mRay.mDirection.LengthSq() > 0.0f)
             inWorld.rayTest(from, from + ToBullet(mRay.mDirection) * cBulletRayScale, *this);
+    }
+
+    void Deliver()
+    {
+        for (const Hit& hit : mHits)
+            Report(*hit.mBody, hit.mFraction, hit.mSubShape);
     }
 
     bool needsCollision(btBroadphaseProxy* inProxy) const override
@@ -66,8 +74,6 @@ public:
 private:
     bool Accepts(const btCollisionObject& inObject) const
     {
-        if (mCollector.ShouldEarlyOut())
-            return false;
         const Body& body = BodyOf(inObject);
         return mBroadPhaseLayerFilter.ShouldCollide(body.GetBroadPhaseLayer()) &&
             mObjectLayerFilter.ShouldCollide(body.GetObjectLayer()) && mBodyFilter.ShouldCollide(body.GetID()) &&
@@ -96,6 +102,12 @@ private:
         return inBody.GetShape()->GetSubShapeIDOfBulletTriangle(inInfo->m_shapePart, inInfo->m_triangleIndex);
     }
 
+    void Gather(const Body& inBody, float inFraction, const SubShapeID& inSubShape)
+    {
+        if (inFraction < mMaxFraction)
+            mHits.push_back(Hit{&inBody, inFraction, inSubShape});
+    }
+
     void Report(const Body& inBody, float inFraction, const SubShapeID& inSubShape)
     {
         if (mCollector.ShouldEarlyOut() || !(inFraction < mCollector.GetEarlyOutFraction()) ||
@@ -106,9 +118,6 @@ private:
         hit.mFraction = inFraction;
         hit.mSubShapeID2 = inSubShape;
         mCollector.AddHit(hit);
-        // Bullet skips what lies beyond the collector's early-out fraction; at 0 it stops.
-        m_closestHitFraction = std::min(m_closestHitFraction,
-            mCollector.ShouldEarlyOut() ? btScalar(0) : mCollector.GetEarlyOutFraction() / cBulletRayScale);
     }
 
     void ReportShapesHoldingOrigin(btCollisionWorld& inWorld, const btVector3& inOrigin)
@@ -125,8 +134,6 @@ private:
         inWorld.getBroadphase()->aabbTest(inOrigin, inOrigin, candidates);
         for (const btCollisionObject* object : candidates.mObjects)
         {
-            if (mCollector.ShouldEarlyOut())
-                return;
             if (Accepts(*object))
                 ReportIfHoldsOrigin(*object, *object->getCollisionShape(), object->getWorldTransform(), -1, inOrigin);
         }
@@ -155,7 +162,7 @@ private:
         if (IsReportedInside(&inObject, subShape))
             return;
         mInsideHits.push_back(InsideHit{&inObject, subShape.GetValue()});
-        Report(body, 0.0f, subShape);
+        Gather(body, 0.0f, subShape);
     }
 
     const RRayCast& mRay;
@@ -165,8 +172,18 @@ private:
     const ObjectLayerFilter& mObjectLayerFilter;
     const BodyFilter& mBodyFilter;
     const ShapeFilter& mShapeFilter;
-    // The (body, sub-shape) pairs already reported for holding the origin.
+    struct Hit
+    {
+        const Body* mBody;
+        float mFraction;
+        SubShapeID mSubShape;
+    };
+
+    // Hits beyond the collector's early-out fraction at the start cannot be taken.
+    const float mMaxFraction = mCollector.GetEarlyOutFraction();
+    // The (body, sub-shape) pairs already found holding the origin.
     std::vector<InsideHit> mInsideHits;
+    std::vector<Hit> mHits;
 };
 
 btScalar RayQuery::addSingleResult(btCollisionWorld::LocalRayResult& inResult, bool)
@@ -174,7 +191,7 @@ btScalar RayQuery::addSingleResult(btCollisionWorld::LocalRayResult& inResult, b
     const Body& body = BodyOf(*inResult.m_collisionObject);
     const SubShapeID subShape = SubShapeOf(body, inResult.m_localShapeInfo);
     if (!IsReportedInside(inResult.m_collisionObject, subShape))
-        Report(body, float(inResult.m_hitFraction * cBulletRayScale), subShape);
+        Gather(body, float(inResult.m_hitFraction * cBulletRayScale), subShape);
     return m_closestHitFraction;
 }
 
@@ -204,8 +221,11 @@ void NarrowPhaseQuery::CastRay(const RRayCast& inRay, const RayCastSettings& inS
         return;
     RayQuery query(inRay, inSettings, ioCollector, inBroadPhaseLayerFilter, inObjectLayerFilter, inBodyFilter,
         inShapeFilter);
-    std::lock_guard worldLock(mSystem.mWorldMutex);
-    query.Run(*mSystem.mWorld);
+    {
+        std::lock_guard worldLock(mSystem.mWorldMutex);
+        query.Run(*mSystem.mWorld);
+    }
+    query.Deliver();
 }
 
 bool NarrowPhaseQuery::CastRay(const RRayCast& inRay, RayCastResult& ioHit,
