@@ -86,7 +86,13 @@ BulletWorld::BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint3
       mSystem(inSystem)
 {
     InstallCombineRules();
+    // Islands come from contacts rather than from overlapping bounds.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = &mIslandManager;
+    m_ownsIslandManager = false;
     getPairCache()->setOverlapFilterCallback(&mLayerFilter);
+    getPairCache()->setInternalGhostPairCallback(&mContactEvents);
     // Bodies that rest keep their bounds; moves made by the host update them explicitly.
     setForceUpdateAllAabbs(false);
     getDispatchInfo().m_useContinuous = false;
@@ -103,6 +109,7 @@ BulletWorld::~BulletWorld()
         else
             removeCollisionObject(object);
     }
+    getPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
 void BulletWorld::AddBody(Body& ioBody, bool inActivate)
@@ -203,7 +210,8 @@ void BulletWorld::IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGrav
 
 bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs)
 {
-    updateAabbs();
+    // The bounds are current: the previous step updated them after moving the bodies, and
+    // the host's moves update them at once.
     computeOverlappingPairs();
     return BulletWorldParts::mDispatcher->PreparePairs(*getPairCache(), inMaxBodyPairs);
 }
@@ -257,6 +265,8 @@ void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings)
     calculateSimulationIslands();
     solveConstraints(solverInfo);
     integrateTransforms(inDeltaTime);
+    // Queries between updates, and the next step's pairs, find the bodies where they moved.
+    updateAabbs();
     updateActions(inDeltaTime);
     UpdateSleeping(inDeltaTime, inSettings);
 }

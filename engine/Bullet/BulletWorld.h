@@ -2,6 +2,7 @@
 
 #include "engine/Bullet/ContactDispatcher.h"
 #include "engine/Bullet/ContactEvents.h"
+#include "engine/Bullet/ContactIslandManager.h"
 #include "engine/Bullet/LayerFilter.h"
 #include "engine/Math/Vec3.h"
 
@@ -33,6 +34,7 @@ struct BulletWorldParts
     std::unique_ptr<ContactDispatcher> mDispatcher;
     std::unique_ptr<btDbvtBroadphase> mBroadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
+    ContactIslandManager mIslandManager;
     LayerFilter mLayerFilter;
 };
 

@@ -17,6 +17,16 @@ namespace {
 
 const Body* BodyOf(const btCollisionObject* inObject) { return static_cast<const Body*>(inObject->getUserPointer()); }
 
+// A sensor that detects static bodies meets resting bodies too. Sensors have no contact
+// response, so other bodies are told apart without looking at their Body.
+bool DetectsRestingBodies(const btCollisionObject* inObject)
+{
+    if (inObject->hasContactResponse())
+        return false;
+    const Body* body = BodyOf(inObject);
+    return body != nullptr && body->IsSensor() && body->GetSensorDetectsStatic();
+}
+
 uint32_t IdOf(const btCollisionObject* inObject)
 {
     const Body* body = BodyOf(inObject);
@@ -82,11 +92,8 @@ void ContactDispatcher::freeCollisionAlgorithm(void* inPointer)
 
 bool ContactDispatcher::needsCollision(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
 {
-    const Body* body0 = BodyOf(inBody0);
-    const Body* body1 = BodyOf(inBody1);
-    const bool detectsSleeping = (body0 != nullptr && body0->IsSensor() && body0->GetSensorDetectsStatic())
-        || (body1 != nullptr && body1->IsSensor() && body1->GetSensorDetectsStatic());
-    if (!inBody0->isActive() && !inBody1->isActive() && !detectsSleeping)
+    if (!inBody0->isActive() && !inBody1->isActive() && !DetectsRestingBodies(inBody0)
+        && !DetectsRestingBodies(inBody1))
         return false;
     return inBody0->checkCollideWith(inBody1) && inBody1->checkCollideWith(inBody0);
 }

@@ -22,6 +22,19 @@ uint64 PairKey(const BodyID& inBody1, const BodyID& inBody2)
     return (uint64(inBody1.GetIndexAndSequenceNumber()) << 32) | inBody2.GetIndexAndSequenceNumber();
 }
 
+// A body pair's key whatever the order of its bodies.
+uint64 UnorderedPairKey(const BodyID& inA, const BodyID& inB)
+{
+    return inA < inB ? PairKey(inA, inB) : PairKey(inB, inA);
+}
+
+BodyID IdOfProxy(const btBroadphaseProxy* inProxy)
+{
+    const auto* object = static_cast<const btCollisionObject*>(inProxy->m_clientObject);
+    const Body* body = object != nullptr ? static_cast<const Body*>(object->getUserPointer()) : nullptr;
+    return body != nullptr ? body->GetID() : BodyID();
+}
+
 // The order in which the listener sees two bodies: the higher motion type first, of two
 // bodies of one motion type the lower id first.
 bool ComesFirst(const Body& inA, const Body& inB)
@@ -212,6 +225,17 @@ void ContactEvents::AddSkippedPair(const Body& inBody0, const Body& inBody1, Nar
         firstIs0 ? PairKey(inBody0.GetID(), inBody1.GetID()) : PairKey(inBody1.GetID(), inBody0.GetID()));
 }
 
+btBroadphasePair* ContactEvents::addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) { return nullptr; }
+
+void* ContactEvents::removeOverlappingPair(btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1, btDispatcher*)
+{
+    mDroppedPairs.push_back(UnorderedPairKey(IdOfProxy(inProxy0), IdOfProxy(inProxy1)));
+    return nullptr;
+}
+
+// The pair cache reports each pair of the proxy through removeOverlappingPair.
+void ContactEvents::removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) {}
+
 void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& inBodyManager,
     btOverlappingPairCache& inPairCache, std::vector<NarrowPhaseContext>& ioContexts)
 {
@@ -224,17 +248,29 @@ void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& i
     }
     std::sort(mCurrentKeys.begin(), mCurrentKeys.end());
     std::sort(mProcessedPairs.begin(), mProcessedPairs.end());
+    std::sort(mDroppedPairs.begin(), mDroppedPairs.end());
 
+    // Both key lists are sorted: one walk finds the previous keys that still touch.
     const size_t numCurrent = mCurrentKeys.size();
+    size_t current = 0;
     for (const SubShapeIDPair& key : mPreviousKeys)
     {
-        if (std::binary_search(mCurrentKeys.begin(), mCurrentKeys.begin() + numCurrent, key))
+        while (current < numCurrent && mCurrentKeys[current] < key)
+            ++current;
+        if (current < numCurrent && !(key < mCurrentKeys[current]))
             continue;
         const uint64 pairKey = PairKey(key.GetBody1ID(), key.GetBody2ID());
         if (!std::binary_search(mProcessedPairs.begin(), mProcessedPairs.end(), pairKey))
         {
             // Not looked at this step: both bodies rest, and their contacts stay as long as
-            // the bodies are still in the simulation together.
+            // the bodies are still in the simulation together. A pair the broad phase never
+            // dropped is still there; one it dropped may have come back.
+            if (!std::binary_search(mDroppedPairs.begin(), mDroppedPairs.end(),
+                    UnorderedPairKey(key.GetBody1ID(), key.GetBody2ID())))
+            {
+                mCurrentKeys.push_back(key);
+                continue;
+            }
             const Body* body1 = inBodyManager.TryGetBody(key.GetBody1ID());
             const Body* body2 = inBodyManager.TryGetBody(key.GetBody2ID());
             if (body1 != nullptr && body2 != nullptr && body1->IsInBroadPhase() && body2->IsInBroadPhase()
@@ -250,6 +286,7 @@ void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& i
     }
     std::inplace_merge(mCurrentKeys.begin(), mCurrentKeys.begin() + numCurrent, mCurrentKeys.end());
     mPreviousKeys.swap(mCurrentKeys);
+    mDroppedPairs.clear();
 }
 
 } // namespace JPH

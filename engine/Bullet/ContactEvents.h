@@ -6,6 +6,7 @@
 #include "engine/Physics/ValidateResult.h"
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCallback.h>
 
 #include <vector>
 
@@ -38,8 +39,9 @@ struct ContactGroup
     ValidateResult mValidateResult = ValidateResult::AcceptContact;
 };
 
-// What one narrow-phase job collects; merged when the collision work of a step ends.
-struct NarrowPhaseContext
+// What one narrow-phase job collects; merged when the collision work of a step ends. Jobs
+// write to their own contexts at once: each has its own cache lines.
+struct alignas(64) NarrowPhaseContext
 {
     void Clear()
     {
@@ -61,10 +63,16 @@ struct NarrowPhaseContext
 // clears its manifolds), then hears OnContactAdded for a sub-shape pair that did not touch
 // in the previous step and OnContactPersisted for one that did. At the end of the step the
 // sub-shape pairs that touched before and no longer do get OnContactRemoved; pairs whose
-// bodies both rest (not looked at this step) keep their contacts.
-class ContactEvents
+// bodies both rest (not looked at this step) keep their contacts while the broad phase keeps
+// the pair. It hears of the pairs that the broad phase drops (as the pair cache's internal
+// pair callback), so that only those are looked up.
+class ContactEvents final : public btOverlappingPairCallback
 {
 public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1, btDispatcher* inDispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* inProxy, btDispatcher* inDispatcher) override;
+
     // After the narrow phase of the pair of inBody0 and inBody1; runs on several threads.
     void OnPairProcessed(ContactListener* inListener, Body& inBody0, Body& inBody1, btCollisionAlgorithm& inAlgorithm,
         NarrowPhaseContext& ioContext) const;
@@ -82,6 +90,8 @@ private:
     // Scratch of FinishStep.
     std::vector<SubShapeIDPair> mCurrentKeys;
     std::vector<uint64> mProcessedPairs;
+    // Body pairs (lower id, higher id) the broad phase dropped since the last FinishStep.
+    std::vector<uint64> mDroppedPairs;
 };
 
 } // namespace JPH

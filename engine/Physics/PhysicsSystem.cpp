@@ -14,32 +14,44 @@ namespace JPH {
 
 namespace {
 
-// Runs the phases of an update: as jobs on one barrier when there is one, the calling
-// thread helping while it waits, or on the calling thread alone.
+// Runs the phases of an update as jobs on one barrier when there is one, the calling thread
+// helping while it waits; without a barrier everything runs on the calling thread.
 class PhaseRunner
 {
 public:
     PhaseRunner(JobSystem* inJobSystem, JobSystem::Barrier* inBarrier) : mJobSystem(inJobSystem), mBarrier(inBarrier) {}
 
-    bool HasJobs() const { return mBarrier != nullptr; }
     int GetMaxConcurrency() const { return mBarrier != nullptr ? std::max(1, mJobSystem->GetMaxConcurrency()) : 1; }
 
+    // inFunction as one job; returns when it is done.
     template <class Function>
-    void Run(const char* inName, const Function& inFunction)
+    void RunJob(const char* inName, const Function& inFunction)
     {
-        RunParallel(inName, 1, [&](int) { inFunction(); });
+        if (mBarrier == nullptr)
+            inFunction();
+        else
+            RunJobs(inName, 1, [&inFunction](int) { inFunction(); });
     }
 
     // inFunction(i) for i in [0, inCount), each as a job of its own; returns when all are done.
+    // A single part runs on the calling thread: as a job it would only wake a worker, which
+    // may take it and leave the caller asleep until it is done.
     template <class Function>
     void RunParallel(const char* inName, int inCount, const Function& inFunction)
     {
-        if (mBarrier == nullptr)
+        if (mBarrier == nullptr || inCount == 1)
         {
             for (int i = 0; i < inCount; ++i)
                 inFunction(i);
             return;
         }
+        RunJobs(inName, inCount, inFunction);
+    }
+
+private:
+    template <class Function>
+    void RunJobs(const char* inName, int inCount, const Function& inFunction)
+    {
         // Each job publishes its work when it ends; the acquire below makes it visible to
         // this thread whatever ordering the job system gives.
         std::atomic<int> finished{0};
@@ -56,11 +68,13 @@ public:
             std::this_thread::yield();
     }
 
-private:
     JobSystem* mJobSystem;
     JobSystem::Barrier* mBarrier;
     std::vector<JobHandle> mHandles;
 };
+
+// Fewest pairs worth a narrow-phase job of their own.
+constexpr size_t cMinPairsPerJob = 64;
 
 // Pairs one narrow-phase job takes at a time.
 size_t PairsPerBatch(size_t inNumPairs, int inNumJobs)
@@ -201,20 +215,21 @@ template <class Runner>
 EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, Runner& ioRunner)
 {
     EPhysicsUpdateError errors = EPhysicsUpdateError::None;
-    ioRunner.Run("StepListeners", [&] {
+    // The step listeners run from one job, with the broad phase after them, before any
+    // collision work; the solver, serial too, runs on the calling thread at the end.
+    ioRunner.RunJob("StepListenersAndBroadPhase", [&] {
         for (PhysicsStepListener* listener : mStepListeners)
             listener->OnStep(inDeltaTime, *this);
-    });
-
-    ioRunner.Run("BroadPhase", [&] {
         mWorld->BeginStep(inDeltaTime, mGravity);
         if (!mWorld->FindPairs(mMaxBodyPairs))
             errors |= EPhysicsUpdateError::BodyPairCacheFull;
     });
 
-    // About two narrow-phase jobs per thread, fewer when there are few pairs.
+    // About two narrow-phase jobs per thread, fewer when there are few pairs: a job that wakes
+    // a thread for a handful of pairs costs more than it saves.
     const size_t numPairs = mWorld->GetNumPairs();
-    const int numJobs = int(std::clamp<size_t>(numPairs / 4, 1, size_t(2 * ioRunner.GetMaxConcurrency())));
+    const int numJobs =
+        int(std::clamp<size_t>(numPairs / cMinPairsPerJob, 1, size_t(2 * ioRunner.GetMaxConcurrency())));
     mNarrowPhaseContexts.resize(size_t(numJobs));
     for (NarrowPhaseContext& context : mNarrowPhaseContexts)
         context.Clear();
@@ -230,14 +245,10 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, Runner& ioRunner)
         }
     });
 
-    ioRunner.Run("Solve", [&] {
-        if (!mWorld->FinishCollision(mNarrowPhaseContexts, mMaxContactConstraints))
-            errors |= EPhysicsUpdateError::ContactConstraintsFull;
-        mWorld->Solve(inDeltaTime, mPhysicsSettings);
-        // Queries between updates find the awake bodies where this step left them.
-        mWorld->updateAabbs();
-        ReportActivationChanges();
-    });
+    if (!mWorld->FinishCollision(mNarrowPhaseContexts, mMaxContactConstraints))
+        errors |= EPhysicsUpdateError::ContactConstraintsFull;
+    mWorld->Solve(inDeltaTime, mPhysicsSettings);
+    ReportActivationChanges();
     return errors;
 }
 

@@ -177,7 +177,10 @@ void TaskSystem::RunTaskThread(int)
     {
         {
             std::unique_lock lock(threadsMutex);
-            taskNotify.wait_for(lock, cIdleWait);
+            // A task queued after this worker's last pass was notified while no worker waited;
+            // it is taken now rather than after the timeout.
+            if (taskQueue.size_approx() == 0)
+                taskNotify.wait_for(lock, cIdleWait);
         }
         bool tookTask = false;
         for (int pass = 0; pass < cPassesAfterWork; ++pass)

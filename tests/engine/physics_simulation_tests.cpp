@@ -325,6 +325,43 @@ TEST(PhysicsSimulation, ContactEventsFollowTheSubShapePairThroughItsLife)
     EXPECT_EQ(contacts.Of(box, floor).mRemoved, 1);
 }
 
+TEST(PhysicsSimulation, ContactOfSleepingBodiesEndsWhenTheirPairGoes)
+{
+    struct Case
+    {
+        const char* mName;
+        void (*mChange)(World& ioWorld, BodyID inBox, BodyID inFloor);
+    };
+    const Case cases[] = {
+        {"box moved away asleep",
+            [](World& ioWorld, BodyID inBox, BodyID) {
+                ioWorld.Bodies().SetPosition(inBox, RVec3(20.0, 5.0, 0.0), EActivation::DontActivate);
+            }},
+        {"floor taken out", [](World& ioWorld, BodyID, BodyID inFloor) { ioWorld.Bodies().RemoveBody(inFloor); }},
+        {"box taken out", [](World& ioWorld, BodyID inBox, BodyID) { ioWorld.Bodies().RemoveBody(inBox); }},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.mName);
+        World world;
+        RecordingContactListener contacts;
+        world.mSystem.SetContactListener(&contacts);
+        const BodyID floor = world.AddFloor();
+        const BodyID box = world.AddBox(RVec3(0.0, 0.5, 0.0));
+        world.Step(90);
+        ASSERT_FALSE(world.Bodies().IsActive(box));
+        world.Step(5);
+        ASSERT_EQ(contacts.Of(box, floor).mRemoved, 0) << "kept while both rest";
+
+        testCase.mChange(world, box, floor);
+        world.Step();
+        EXPECT_FALSE(world.Bodies().IsActive(box));
+        EXPECT_EQ(contacts.Of(box, floor).mRemoved, 1);
+        world.Step(5);
+        EXPECT_EQ(contacts.Of(box, floor).mRemoved, 1) << "reported once";
+    }
+}
+
 TEST(PhysicsSimulation, RejectedPairHasNoContactsAndNoResponse)
 {
     World world;
@@ -338,6 +375,53 @@ TEST(PhysicsSimulation, RejectedPairHasNoContactsAndNoResponse)
     EXPECT_GT(counts.mValidated, 0);
     EXPECT_EQ(counts.mAdded + counts.mPersisted, 0);
     EXPECT_LT(PositionOf(world, box).GetY(), -2.0) << "the box fell through the floor";
+}
+
+TEST(PhysicsSimulation, BodyThatIgnoresASleepingBodyPassesThroughWithoutWakingIt)
+{
+    World world;
+    CountingActivationListener activations;
+    RecordingContactListener contacts;
+    world.mSystem.SetBodyActivationListener(&activations);
+    world.mSystem.SetContactListener(&contacts);
+    world.AddFloor();
+    const BodyID sleeper = world.AddBox(RVec3(0.0, 0.5, 0.0));
+    world.Step(90);
+    ASSERT_FALSE(world.Bodies().IsActive(sleeper));
+
+    // Its bounds overlap the sleeper's for many steps, but the pair never touches.
+    const BodyID ghost = world.AddBox(RVec3(0.1, 3.0, 0.0));
+    contacts.mRejectBody = ghost;
+    for (int step = 0; step < 60; ++step)
+    {
+        world.Step();
+        ASSERT_FALSE(world.Bodies().IsActive(sleeper)) << "woken at step " << step;
+    }
+    EXPECT_GT(contacts.Of(sleeper, ghost).mValidated + contacts.Of(ghost, sleeper).mValidated, 0);
+    EXPECT_LT(PositionOf(world, ghost).GetY(), -1.0) << "the ghost fell through the sleeper and the floor";
+    EXPECT_EQ(activations.Activations(sleeper), 1) << "only when it was added";
+}
+
+TEST(PhysicsSimulation, StackedBoxesFallAsleepAndWakeTogether)
+{
+    World world;
+    world.AddFloor();
+    const BodyID bottom = world.AddBox(RVec3(0.0, 0.5, 0.0));
+    const BodyID top = world.AddBox(RVec3(0.0, 1.5, 0.0));
+    int steps = 0;
+    while (world.Bodies().IsActive(bottom) && steps < 300)
+    {
+        world.Step();
+        ++steps;
+        EXPECT_EQ(world.Bodies().IsActive(top), world.Bodies().IsActive(bottom)) << "at step " << steps;
+    }
+    ASSERT_FALSE(world.Bodies().IsActive(bottom));
+    ASSERT_FALSE(world.Bodies().IsActive(top));
+
+    world.Bodies().ActivateBody(bottom);
+    world.Step();
+    EXPECT_TRUE(world.Bodies().IsActive(top)) << "the box resting on it wakes with it";
+    EXPECT_TRUE(world.Bodies().IsActive(bottom));
 }
 
 TEST(PhysicsSimulation, ImpulseOnSleepingBodyIsKeptWithoutWakingIt)
