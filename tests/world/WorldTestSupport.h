@@ -88,36 +88,38 @@ inline constexpr JQuat Identity{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr float StepLength = 1.0f / 60.0f;
 
 // A body's state as the host reads it back.
-inline JVec3 ReadPosition(PhysicalWorld* world, PhysicsBody* body)
+struct BodyTransform
 {
     JVec3 position;
     JQuat rotation;
-    ReadPhysicsBodyTransform(world, body, &position, &rotation);
-    return position;
+};
+
+struct BodyVelocity
+{
+    JVecF3 linear;
+    JVecF3 angular;
+};
+
+inline BodyTransform ReadTransform(PhysicalWorld* world, PhysicsBody* body)
+{
+    BodyTransform transform;
+    ReadPhysicsBodyTransform(world, body, &transform.position, &transform.rotation);
+    return transform;
 }
 
-inline JQuat ReadRotation(PhysicalWorld* world, PhysicsBody* body)
+inline BodyVelocity ReadVelocities(PhysicalWorld* world, PhysicsBody* body)
 {
-    JVec3 position;
-    JQuat rotation;
-    ReadPhysicsBodyTransform(world, body, &position, &rotation);
-    return rotation;
-}
-
-inline JVecF3 ReadVelocity(PhysicalWorld* world, PhysicsBody* body)
-{
-    JVecF3 velocity;
-    JVecF3 angularVelocity;
-    ReadPhysicsBodyVelocity(world, body, &velocity, &angularVelocity);
+    BodyVelocity velocity;
+    ReadPhysicsBodyVelocity(world, body, &velocity.linear, &velocity.angular);
     return velocity;
 }
 
+inline JVec3 ReadPosition(PhysicalWorld* world, PhysicsBody* body) { return ReadTransform(world, body).position; }
+inline JQuat ReadRotation(PhysicalWorld* world, PhysicsBody* body) { return ReadTransform(world, body).rotation; }
+inline JVecF3 ReadVelocity(PhysicalWorld* world, PhysicsBody* body) { return ReadVelocities(world, body).linear; }
 inline JVecF3 ReadAngularVelocity(PhysicalWorld* world, PhysicsBody* body)
 {
-    JVecF3 velocity;
-    JVecF3 angularVelocity;
-    ReadPhysicsBodyVelocity(world, body, &velocity, &angularVelocity);
-    return angularVelocity;
+    return ReadVelocities(world, body).angular;
 }
 
 } // namespace WorldTest
