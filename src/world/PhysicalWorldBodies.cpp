@@ -250,13 +250,9 @@ void PhysicalWorld::DetachBody(PhysicsBody& body)
 
     OnBodyPreLeaveWorld(body);
     physicsSystem->GetBodyInterface().RemoveBody(body.id);
-    ForgetActiveCollisions(body);
     body.detached = true;
     body.recordedCollisionCount.exchange(0);
-    --bodyCount;
-
-    // The world's reference goes last: it may be the body's final one.
-    intrusive_ptr_release(&body);
+    OnPostBodyLeaveWorld(body);
 }
 
 void PhysicalWorld::DestroyBody(const boost::intrusive_ptr<PhysicsBody>& body)
