@@ -1,3 +1,5 @@
+#include "core/Library.h"
+
 #include "core/Logger.h"
 #include "core/PhysicsTrace.h"
 #include "core/TaskSystem.h"
@@ -7,15 +9,9 @@
 #include "engine/Core/RegisterTypes.h"
 #include "engine/Core/Trace.h"
 
-#include "quilex_native.h"
+namespace Quilex {
 
-using Quilex::Logger;
-using Quilex::LogLevel;
-using Quilex::TaskSystem;
-
-extern "C" QUILEX_EXPORT int32_t CheckAPIVersion() { return QUILEX_API_VERSION; }
-
-extern "C" QUILEX_EXPORT int32_t InitQuilexLibrary()
+int32_t InitLibrary()
 {
     JPH::RegisterDefaultAllocator();
     JPH::Trace = Quilex::PhysicsTrace;
@@ -29,12 +25,14 @@ extern "C" QUILEX_EXPORT int32_t InitQuilexLibrary()
     return 0;
 }
 
-extern "C" QUILEX_EXPORT void ShutdownQuilexLibrary()
+void ShutdownLibrary()
 {
     TaskSystem::AssertIsMainThread();
     JPH::UnregisterTypes();
     delete JPH::Factory::sInstance;
     JPH::Factory::sInstance = nullptr;
     TaskSystem::Get().Shutdown();
-    SetLogForwardingCallback(nullptr);
+    ForwardLogToHost(nullptr);
 }
+
+} // namespace Quilex

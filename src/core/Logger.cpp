@@ -58,12 +58,7 @@ void Logger::SetLogTargetOverride(LogTarget&& target)
     logTargetOverride = std::move(target);
 }
 
-} // namespace Quilex
-
-using Quilex::Logger;
-using Quilex::LogLevel;
-
-extern "C" QUILEX_EXPORT void SetLogForwardingCallback(LogForwardingCallback callback)
+void ForwardLogToHost(LogForwardingCallback callback)
 {
     Logger& logger = Logger::Get();
     if (callback == nullptr)
@@ -71,12 +66,8 @@ extern "C" QUILEX_EXPORT void SetLogForwardingCallback(LogForwardingCallback cal
         logger.SetLogTargetOverride({});
         return;
     }
-    logger.SetLogTargetOverride(Quilex::LogForwardingAdapter(callback));
+    logger.SetLogTargetOverride(LogForwardingAdapter(callback));
     logger.Log("Native log message forwarding setup", LogLevel::Debug);
 }
 
-extern "C" QUILEX_EXPORT void SetLogLevel(int32_t level)
-{
-    // Only the low byte counts, read as a signed value: 255 and -1 let everything through.
-    Logger::Get().SetMinimumLevel(static_cast<LogLevel>(static_cast<int8_t>(level & 0xFF)));
-}
+} // namespace Quilex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quilex_native.h"
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -47,5 +49,9 @@ private:
     LogTarget logTargetOverride;
     LogLevel minimumLevel = LogLevel::Info;
 };
+
+// Sends every later message to the host's callback, or back to standard output for null;
+// a new callback hears "Native log message forwarding setup" at Debug.
+void ForwardLogToHost(LogForwardingCallback callback);
 
 } // namespace Quilex

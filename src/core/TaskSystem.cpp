@@ -3,8 +3,6 @@
 #include "core/Logger.h"
 #include "core/ThreadNames.h"
 
-#include "quilex_native.h"
-
 #include <sched.h>
 
 #include <cerrno>
@@ -285,15 +283,3 @@ void TaskSystem::FreeJob(Job* job)
 }
 
 } // namespace Quilex
-
-using Quilex::Logger;
-using Quilex::LogLevel;
-using Quilex::TaskSystem;
-
-extern "C" QUILEX_EXPORT void SetNativeExecutorThreads(int32_t count)
-{
-    Logger::Get().Log("Set native thread count: " + std::to_string(count), LogLevel::Debug);
-    TaskSystem::Get().SetThreads(count);
-}
-
-extern "C" QUILEX_EXPORT int32_t GetNativeExecutorThreads() { return TaskSystem::Get().GetMaxConcurrency(); }

@@ -216,29 +216,3 @@ JPH::RefConst<JPH::Shape> ShapeCreator::CreateMesh(JPH::VertexList&& vertices, J
 }
 
 } // namespace Quilex::Physics
-
-using Quilex::Physics::HandShapeToHost;
-using Quilex::Physics::ShapeCreator;
-using Quilex::Physics::ShapeWrapper;
-
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateMicrobeShapeConvex(
-    JVecF3* points, uint32_t count, float density, float scale, float thickness)
-{
-    return HandShapeToHost(ShapeCreator::CreateMicrobeShapeConvex(points, count, density, scale, thickness, nullptr));
-}
-
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateMicrobeShapeSpheres(JVecF3* points, uint32_t count, float density, float scale)
-{
-    return HandShapeToHost(ShapeCreator::CreateMicrobeShapeSpheres(points, count, density, scale, nullptr));
-}
-
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateConvexShape(
-    const JVecF3* points, uint32_t count, float density, float scale, float convexRadius)
-{
-    return HandShapeToHost(ShapeCreator::CreateConvex(points, count, density, scale, convexRadius, nullptr));
-}
-
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateStaticCompoundShape(SubShapeDefinition* subShapes, uint32_t count)
-{
-    return HandShapeToHost(ShapeCreator::CreateStaticCompound(subShapes, count));
-}

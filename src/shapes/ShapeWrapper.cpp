@@ -4,8 +4,6 @@
 #include "core/ReleaseWithGlobalPool.h"
 #include "shapes/SubShapeIndex.h"
 
-#include "quilex_native.h"
-
 #include <cstdlib>
 
 namespace Quilex::Physics {
@@ -46,29 +44,3 @@ ShapeWrapper* HandShapeToHost(JPH::RefConst<JPH::Shape>&& shape)
 }
 
 } // namespace Quilex::Physics
-
-using Quilex::Physics::ShapeWrapper;
-
-extern "C" QUILEX_EXPORT void ReleaseShape(ShapeWrapper* shape)
-{
-    if (shape != nullptr)
-        intrusive_ptr_release(shape);
-}
-
-extern "C" QUILEX_EXPORT uint32_t ShapeGetSubShapeIndex(ShapeWrapper* shape, uint32_t subShapeId)
-{
-    JPH::SubShapeID id, remainder;
-    id.SetValue(subShapeId);
-    return shape->GetSubShapeFromID(id, remainder);
-}
-
-extern "C" QUILEX_EXPORT uint32_t ShapeGetSubShapeIndexWithRemainder(
-    ShapeWrapper* shape, uint32_t subShapeId, uint32_t* remainder)
-{
-    JPH::SubShapeID id, rest;
-    id.SetValue(subShapeId);
-    rest.SetValue(*remainder);
-    const uint32_t index = shape->GetSubShapeFromID(id, rest);
-    *remainder = rest.GetValue();
-    return index;
-}

@@ -1,15 +1,10 @@
 #include "shapes/SimpleShapes.h"
 
-#include "shapes/ShapeWrapper.h"
-#include "core/Conversions.h"
-
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/CapsuleShape.h"
 #include "engine/Shapes/CylinderShape.h"
 #include "engine/Shapes/ScaledShape.h"
 #include "engine/Shapes/SphereShape.h"
-
-#include "quilex_native.h"
 
 namespace Quilex::Physics {
 
@@ -57,27 +52,3 @@ JPH::RefConst<JPH::Shape> SimpleShapes::Scale(const JPH::RefConst<JPH::Shape>& s
 }
 
 } // namespace Quilex::Physics
-
-using Quilex::Physics::HandShapeToHost;
-using Quilex::Physics::ShapeWrapper;
-using Quilex::Physics::SimpleShapes;
-
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateBoxShape(float halfExtent, float density)
-{
-    return HandShapeToHost(SimpleShapes::CreateBox(halfExtent, density, nullptr));
-}
-
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateBoxShapeWithDimensions(JVecF3 halfExtents, float density)
-{
-    return HandShapeToHost(SimpleShapes::CreateBox(Quilex::Physics::ToJolt(halfExtents), density, nullptr));
-}
-
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateSphereShape(float radius, float density)
-{
-    return HandShapeToHost(SimpleShapes::CreateSphere(radius, density, nullptr));
-}
-
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateCylinderShape(float halfHeight, float radius, float density)
-{
-    return HandShapeToHost(SimpleShapes::CreateCylinder(halfHeight, radius, density, nullptr));
-}

@@ -109,25 +109,3 @@ void PhysicalWorld::ApplyBodyControl(PhysicsBody& body, float stepLength)
 }
 
 } // namespace Quilex::Physics
-
-using Quilex::Physics::PhysicalWorld;
-using Quilex::Physics::PhysicsBody;
-using Quilex::Physics::ToJolt;
-
-extern "C" QUILEX_EXPORT void SetBodyControl(
-    PhysicalWorld* world, PhysicsBody* body, JVecF3 movement, JQuat targetRotation, float rotationRate)
-{
-    if (world == nullptr || body == nullptr)
-    {
-        Quilex::Logger::Get().Log("Invalid call to physics body applying control", Quilex::LogLevel::Error);
-        return;
-    }
-
-    world->SetBodyControl(*body, ToJolt(movement), ToJolt(targetRotation), rotationRate);
-}
-
-extern "C" QUILEX_EXPORT void DisableBodyControl(PhysicalWorld* world, PhysicsBody* body)
-{
-    if (world != nullptr && body != nullptr)
-        world->DisableBodyControl(*body);
-}

@@ -99,12 +99,3 @@ void PhysicalWorld::DestroyConstraint(TrackedConstraint& constraint)
 }
 
 } // namespace Quilex::Physics
-
-using Quilex::Physics::ToJolt;
-
-extern "C" QUILEX_EXPORT void PhysicsBodyAddAxisLock(
-    PhysicalWorld* world, PhysicsBody* body, JVecF3 axis, bool lockRotation)
-{
-    // The body's list keeps the constraint alive.
-    world->CreateAxisLockConstraint(*body, ToJolt(axis), lockRotation);
-}

@@ -38,11 +38,3 @@ ClosestRayHit PhysicalWorld::CastRay(JPH::DVec3 start, JPH::Vec3 ray)
 }
 
 } // namespace Quilex::Physics
-
-using Quilex::Physics::ToJolt;
-
-extern "C" QUILEX_EXPORT int32_t PhysicalWorldCastRayGetAll(
-    PhysicalWorld* world, JVec3 start, JVecF3 directionAndLength, PhysicsRayWithUserData* results, int32_t maxResults)
-{
-    return world->CastRayGetAllUserData(ToJolt(start), ToJolt(directionAndLength), results, maxResults);
-}

@@ -186,30 +186,3 @@ void PhysicalWorld::PerformPhysicsStepOperations(float delta)
 }
 
 } // namespace Quilex::Physics
-
-using Quilex::Physics::PhysicalWorld;
-
-extern "C" QUILEX_EXPORT bool ProcessPhysicalWorld(PhysicalWorld* world, float delta)
-{
-    return world->Process(delta);
-}
-
-extern "C" QUILEX_EXPORT void ProcessPhysicalWorldInBackground(PhysicalWorld* world, float delta)
-{
-    world->ProcessInBackground(delta);
-}
-
-extern "C" QUILEX_EXPORT bool WaitForPhysicsToCompleteInPhysicalWorld(PhysicalWorld* world)
-{
-    return world->WaitForPhysicsToComplete();
-}
-
-extern "C" QUILEX_EXPORT float PhysicalWorldGetPhysicsLatestTime(PhysicalWorld* world)
-{
-    return world->GetLatestPhysicsTime();
-}
-
-extern "C" QUILEX_EXPORT float PhysicalWorldGetPhysicsAverageTime(PhysicalWorld* world)
-{
-    return world->GetAveragePhysicsTime();
-}

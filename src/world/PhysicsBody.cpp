@@ -192,21 +192,3 @@ void PhysicsBody::ClearCollisionRecordingTarget()
 }
 
 } // namespace Quilex::Physics
-
-using Quilex::Physics::PhysicsBody;
-
-extern "C" QUILEX_EXPORT void ReleasePhysicsBodyReference(PhysicsBody* body)
-{
-    if (body != nullptr)
-        intrusive_ptr_release(body);
-}
-
-extern "C" QUILEX_EXPORT bool PhysicsBodyIsDetached(PhysicsBody* body)
-{
-    return body->detached;
-}
-
-extern "C" QUILEX_EXPORT void PhysicsBodySetUserData(PhysicsBody* body, const char* data, int32_t length)
-{
-    body->SetUserData(data, length);
-}

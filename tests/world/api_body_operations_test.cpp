@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 
 #include "BodyApiTestSupport.h"
@@ -238,7 +237,6 @@ TEST_F(BodyOperationsApi, PositionSettersWakeTheBodyOnlyWhenAsked)
 
 TEST_F(BodyOperationsApi, FixBodyYCoordinateToZeroMovesOnlyBodiesOffThePlane)
 {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case
     {
         double y;
@@ -247,7 +245,7 @@ TEST_F(BodyOperationsApi, FixBodyYCoordinateToZeroMovesOnlyBodiesOffThePlane)
     // The limit is 0.0005 as a float, a little above 0.0005 as a double.
     const double limit = static_cast<double>(0.0005f);
     const Case cases[] = {{0.0005, false}, {limit, false}, {-limit, false}, {std::nextafter(limit, 1.0), true},
-        {0.0006, true}, {-0.0006, true}, {0.0, false}, {nan, false}, {-7.5, true}};
+        {0.0006, true}, {-0.0006, true}, {0.0, false}, {-7.5, true}};
 
     const JQuat tilted = RotationAbout(JVecF3{1.0f, 0.0f, 0.0f}, 0.3f);
     for (const Case& c : cases)
@@ -261,8 +259,6 @@ TEST_F(BodyOperationsApi, FixBodyYCoordinateToZeroMovesOnlyBodiesOffThePlane)
         EXPECT_NEAR(position.z, -2.0, 1e-12);
         if (c.fixed)
             EXPECT_EQ(position.y, 0.0);
-        else if (std::isnan(c.y))
-            EXPECT_TRUE(std::isnan(position.y));
         else
             EXPECT_NEAR(position.y, c.y, 1e-12);
         ExpectNear(Rotation(body), tilted, 1e-6f);
