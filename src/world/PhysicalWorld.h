@@ -140,6 +140,10 @@ private:
     void RecordUpdateDuration(float seconds);
     float StepLength() const { return 1.0f / physicsFrameRate; }
 
+    // The creators' shared start: an empty shape is refused with the creator's message.
+    boost::intrusive_ptr<PhysicsBody> CreateBodyWithShape(const JPH::RefConst<JPH::Shape>& shape,
+        const char* noShapeMessage, JPH::EMotionType motionType, JPH::ObjectLayer layer, JPH::DVec3 position,
+        JPH::Quat rotation, JPH::EAllowedDOFs allowedDOFs, bool isSensor);
     boost::intrusive_ptr<PhysicsBody> CreateBody(const JPH::Shape& shape, JPH::EMotionType motionType,
         JPH::ObjectLayer layer, JPH::DVec3 position, JPH::Quat rotation, JPH::EAllowedDOFs allowedDOFs,
         bool isSensor);

@@ -52,48 +52,24 @@ JPH::EAllowedDOFs DegreesOfFreedomWithLockedAxes(JPH::Vec3 lockedAxes, bool lock
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateMovingBody(
     const JPH::RefConst<JPH::Shape>& shape, JPH::DVec3 position, JPH::Quat rotation, bool addToWorld)
 {
-    if (!shape)
-    {
-        Logger::Get().Log("No shape given to body create", LogLevel::Error);
-        return nullptr;
-    }
-
-    auto body = CreateBody(
-        *shape, JPH::EMotionType::Dynamic, ObjectLayers::Moving, position, rotation, AllDegreesOfFreedom, false);
-    if (!body)
-        return nullptr;
-
-    return OnBodyCreated(std::move(body), addToWorld);
+    auto body = CreateBodyWithShape(shape, "No shape given to body create", JPH::EMotionType::Dynamic,
+        ObjectLayers::Moving, position, rotation, AllDegreesOfFreedom, false);
+    return body ? OnBodyCreated(std::move(body), addToWorld) : nullptr;
 }
 
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateMovingBodyWithAxisLock(const JPH::RefConst<JPH::Shape>& shape,
     JPH::DVec3 position, JPH::Quat rotation, JPH::Vec3 lockedAxes, bool lockRotation, bool addToWorld)
 {
-    if (!shape)
-    {
-        Logger::Get().Log("No shape given to body create", LogLevel::Error);
-        return nullptr;
-    }
-
-    auto body = CreateBody(*shape, JPH::EMotionType::Dynamic, ObjectLayers::Moving, position, rotation,
-        DegreesOfFreedomWithLockedAxes(lockedAxes, lockRotation), false);
-    if (!body)
-        return nullptr;
-
-    return OnBodyCreated(std::move(body), addToWorld);
+    auto body = CreateBodyWithShape(shape, "No shape given to body create", JPH::EMotionType::Dynamic,
+        ObjectLayers::Moving, position, rotation, DegreesOfFreedomWithLockedAxes(lockedAxes, lockRotation), false);
+    return body ? OnBodyCreated(std::move(body), addToWorld) : nullptr;
 }
 
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateStaticBody(
     const JPH::RefConst<JPH::Shape>& shape, JPH::DVec3 position, JPH::Quat rotation, bool addToWorld)
 {
-    if (!shape)
-    {
-        Logger::Get().Log("No shape given to static body create", LogLevel::Error);
-        return nullptr;
-    }
-
-    auto body = CreateBody(
-        *shape, JPH::EMotionType::Static, ObjectLayers::Static, position, rotation, AllDegreesOfFreedom, false);
+    auto body = CreateBodyWithShape(shape, "No shape given to static body create", JPH::EMotionType::Static,
+        ObjectLayers::Static, position, rotation, AllDegreesOfFreedom, false);
     if (!body)
         return nullptr;
 
@@ -113,14 +89,9 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateStaticBody(
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateSensor(const JPH::RefConst<JPH::Shape>& shape,
     JPH::DVec3 position, JPH::Quat rotation, JPH::EMotionType, bool detectStaticBodies)
 {
-    if (!shape)
-    {
-        Logger::Get().Log("No shape given to sensor create", LogLevel::Error);
-        return nullptr;
-    }
-
     const auto layer = detectStaticBodies ? ObjectLayers::Moving : ObjectLayers::Sensor;
-    auto body = CreateBody(*shape, JPH::EMotionType::Static, layer, position, rotation, AllDegreesOfFreedom, true);
+    auto body = CreateBodyWithShape(shape, "No shape given to sensor create", JPH::EMotionType::Static, layer,
+        position, rotation, AllDegreesOfFreedom, true);
     if (!body)
         return nullptr;
 
@@ -135,6 +106,19 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateSensor(const JPH::RefCons
     physicsSystem->GetBodyInterface().AddBody(body->id, JPH::EActivation::Activate);
     OnPostBodyAdded(*body);
     return body;
+}
+
+boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateBodyWithShape(const JPH::RefConst<JPH::Shape>& shape,
+    const char* noShapeMessage, JPH::EMotionType motionType, JPH::ObjectLayer layer, JPH::DVec3 position,
+    JPH::Quat rotation, JPH::EAllowedDOFs allowedDOFs, bool isSensor)
+{
+    if (!shape)
+    {
+        Logger::Get().Log(noShapeMessage, LogLevel::Error);
+        return nullptr;
+    }
+
+    return CreateBody(*shape, motionType, layer, position, rotation, allowedDOFs, isSensor);
 }
 
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateBody(const JPH::Shape& shape, JPH::EMotionType motionType,
