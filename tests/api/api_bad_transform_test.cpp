@@ -112,6 +112,11 @@ std::vector<CreationCase> CreationCases()
     return cases;
 }
 
+void PrintTo(const CreationCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
+
 class RefusedCreation : public BadTransform, public ::testing::WithParamInterface<CreationCase>
 {
 };
@@ -134,6 +139,11 @@ std::vector<SetterCase> SetterCases()
         cases.push_back({std::string("SetBodyPositionAndRotation ") + transform.name, transform, true});
     }
     return cases;
+}
+
+void PrintTo(const SetterCase& c, std::ostream* stream)
+{
+    *stream << c.name;
 }
 
 class RefusedSetter : public BadTransform, public ::testing::WithParamInterface<SetterCase>
