@@ -70,8 +70,8 @@ bool ExportGuard::Rotation(JQuat rotation, const char* name) const
 
 bool ExportGuard::Finite(JVecF3 vector, const char* name) const
 {
-    return IsFinite(vector.x, vector.y, vector.z) || Refuse("%s (%g, %g, %g): not finite", name, double(vector.x), double(vector.y),
-        double(vector.z));
+    return IsFinite(vector.x, vector.y, vector.z) ||
+        Refuse("%s (%g, %g, %g): not finite", name, double(vector.x), double(vector.y), double(vector.z));
 }
 
 bool ExportGuard::Finite(float value, const char* name) const

@@ -71,7 +71,8 @@ extern "C" QUILEX_EXPORT ShapeWrapper* CreateMicrobeShapeConvex(
     });
 }
 
-extern "C" QUILEX_EXPORT ShapeWrapper* CreateMicrobeShapeSpheres(JVecF3* points, uint32_t count, float density, float scale)
+extern "C" QUILEX_EXPORT ShapeWrapper* CreateMicrobeShapeSpheres(
+    JVecF3* points, uint32_t count, float density, float scale)
 {
     const ExportGuard guard("CreateMicrobeShapeSpheres");
     return guard.Run([&] {

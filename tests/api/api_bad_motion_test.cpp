@@ -155,7 +155,8 @@ const MotionCase motionCases[] = {
     {"shape a compound with a sub-shape beyond the limit", "ChangeBodyShape",
         [](auto w, auto b) {
             ShapeWrapper* part = CreateSphereShape(0.5f, 1000.0f);
-            SubShapeDefinition parts[] = {{Identity, JVecF3{0, 0, 0}, 0, part}, {Identity, JVecF3{0, 2e15f, 0}, 1, part}};
+            SubShapeDefinition parts[] = {
+                {Identity, JVecF3{0, 0, 0}, 0, part}, {Identity, JVecF3{0, 2e15f, 0}, 1, part}};
             ShapeWrapper* compound = CreateStaticCompoundShape(parts, 2);
             ChangeBodyShape(w, b, compound, true);
             ReleaseShape(compound);

@@ -85,15 +85,21 @@ struct Creator
 
 const Creator creators[] = {
     {"PhysicalWorldCreateMovingBody",
-        [](PhysicalWorld* w, ShapeWrapper* s, JVec3 p, JQuat r) { return PhysicalWorldCreateMovingBody(w, s, p, r, true); }},
+        [](PhysicalWorld* w, ShapeWrapper* s, JVec3 p, JQuat r) {
+            return PhysicalWorldCreateMovingBody(w, s, p, r, true);
+        }},
     {"PhysicalWorldCreateMovingBodyWithAxisLock",
         [](PhysicalWorld* w, ShapeWrapper* s, JVec3 p, JQuat r) {
             return PhysicalWorldCreateMovingBodyWithAxisLock(w, s, p, r, JVecF3{0, 1, 0}, true, true);
         }},
     {"PhysicalWorldCreateStaticBody",
-        [](PhysicalWorld* w, ShapeWrapper* s, JVec3 p, JQuat r) { return PhysicalWorldCreateStaticBody(w, s, p, r, true); }},
+        [](PhysicalWorld* w, ShapeWrapper* s, JVec3 p, JQuat r) {
+            return PhysicalWorldCreateStaticBody(w, s, p, r, true);
+        }},
     {"PhysicalWorldCreateSensor",
-        [](PhysicalWorld* w, ShapeWrapper* s, JVec3 p, JQuat r) { return PhysicalWorldCreateSensor(w, s, p, r, 2, true); }},
+        [](PhysicalWorld* w, ShapeWrapper* s, JVec3 p, JQuat r) {
+            return PhysicalWorldCreateSensor(w, s, p, r, 2, true);
+        }},
 };
 
 struct CreationCase
@@ -174,7 +180,8 @@ TEST_P(RefusedSetter, LeavesTheBodyAsItWasAndTheWorldStepsOn)
     else
         SetBodyPosition(world, body, c.transform.position, true);
 
-    EXPECT_TRUE(OneErrorStartingWith(log, c.withRotation ? "SetBodyPositionAndRotation refused " : "SetBodyPosition refused "));
+    const char* exportName = c.withRotation ? "SetBodyPositionAndRotation" : "SetBodyPosition";
+    EXPECT_TRUE(OneErrorStartingWith(log, std::string(exportName) + " refused "));
     const WorldTest::BodyTransform after = ReadTransform(world, body);
     EXPECT_EQ(after.position.x, Good.x);
     EXPECT_EQ(after.position.y, Good.y);

@@ -97,7 +97,8 @@ const NullCase nullCases[] = {
     {"WaitForPhysicsToCompleteInPhysicalWorld",
         [](const Handles&) { return !WaitForPhysicsToCompleteInPhysicalWorld(nullptr); },
         "WaitForPhysicsToCompleteInPhysicalWorld refused a null world"},
-    {"PhysicalWorldGetPhysicsLatestTime", [](const Handles&) { return PhysicalWorldGetPhysicsLatestTime(nullptr) == 0.0f; },
+    {"PhysicalWorldGetPhysicsLatestTime",
+        [](const Handles&) { return PhysicalWorldGetPhysicsLatestTime(nullptr) == 0.0f; },
         "PhysicalWorldGetPhysicsLatestTime refused a null world"},
     {"PhysicalWorldGetPhysicsAverageTime",
         [](const Handles&) { return PhysicalWorldGetPhysicsAverageTime(nullptr) == 0.0f; },
@@ -129,10 +130,14 @@ const NullCase nullCases[] = {
 
     // Body life
     {"PhysicalWorldCreateMovingBody without world",
-        [](const Handles& h) { return PhysicalWorldCreateMovingBody(nullptr, h.shape, Spot, Identity, true) == nullptr; },
+        [](const Handles& h) {
+            return PhysicalWorldCreateMovingBody(nullptr, h.shape, Spot, Identity, true) == nullptr;
+        },
         "PhysicalWorldCreateMovingBody refused a null world"},
     {"PhysicalWorldCreateMovingBody without shape",
-        [](const Handles& h) { return PhysicalWorldCreateMovingBody(h.world, nullptr, Spot, Identity, true) == nullptr; },
+        [](const Handles& h) {
+            return PhysicalWorldCreateMovingBody(h.world, nullptr, Spot, Identity, true) == nullptr;
+        },
         "PhysicalWorldCreateMovingBody refused a null shape"},
     {"PhysicalWorldCreateMovingBodyWithAxisLock without shape",
         [](const Handles& h) {
@@ -141,22 +146,32 @@ const NullCase nullCases[] = {
         },
         "PhysicalWorldCreateMovingBodyWithAxisLock refused a null shape"},
     {"PhysicalWorldCreateStaticBody without world",
-        [](const Handles& h) { return PhysicalWorldCreateStaticBody(nullptr, h.shape, Spot, Identity, true) == nullptr; },
+        [](const Handles& h) {
+            return PhysicalWorldCreateStaticBody(nullptr, h.shape, Spot, Identity, true) == nullptr;
+        },
         "PhysicalWorldCreateStaticBody refused a null world"},
     {"PhysicalWorldCreateSensor without shape",
-        [](const Handles& h) { return PhysicalWorldCreateSensor(h.world, nullptr, Spot, Identity, 0, false) == nullptr; },
+        [](const Handles& h) {
+            return PhysicalWorldCreateSensor(h.world, nullptr, Spot, Identity, 0, false) == nullptr;
+        },
         "PhysicalWorldCreateSensor refused a null shape"},
-    {"PhysicalWorldAddBody without body", [](const Handles& h) { PhysicalWorldAddBody(h.world, nullptr, true); return true; },
+    {"PhysicalWorldAddBody without body",
+        [](const Handles& h) { PhysicalWorldAddBody(h.world, nullptr, true); return true; },
         nullptr},
-    {"PhysicalWorldAddBody without world", [](const Handles& h) { PhysicalWorldAddBody(nullptr, h.body, true); return true; },
+    {"PhysicalWorldAddBody without world",
+        [](const Handles& h) { PhysicalWorldAddBody(nullptr, h.body, true); return true; },
         "PhysicalWorldAddBody refused a null world"},
-    {"PhysicalWorldDetachBody without body", [](const Handles& h) { PhysicalWorldDetachBody(h.world, nullptr); return true; },
+    {"PhysicalWorldDetachBody without body",
+        [](const Handles& h) { PhysicalWorldDetachBody(h.world, nullptr); return true; },
         nullptr},
-    {"PhysicalWorldDetachBody without world", [](const Handles& h) { PhysicalWorldDetachBody(nullptr, h.body); return true; },
+    {"PhysicalWorldDetachBody without world",
+        [](const Handles& h) { PhysicalWorldDetachBody(nullptr, h.body); return true; },
         "PhysicalWorldDetachBody refused a null world"},
-    {"DestroyPhysicalWorldBody without body", [](const Handles& h) { DestroyPhysicalWorldBody(h.world, nullptr); return true; },
+    {"DestroyPhysicalWorldBody without body",
+        [](const Handles& h) { DestroyPhysicalWorldBody(h.world, nullptr); return true; },
         nullptr},
-    {"DestroyPhysicalWorldBody without world", [](const Handles& h) { DestroyPhysicalWorldBody(nullptr, h.body); return true; },
+    {"DestroyPhysicalWorldBody without world",
+        [](const Handles& h) { DestroyPhysicalWorldBody(nullptr, h.body); return true; },
         nullptr},
     {"ReleasePhysicsBodyReference", [](const Handles&) { ReleasePhysicsBodyReference(nullptr); return true; }, nullptr},
     {"PhysicsBodyIsDetached", [](const Handles&) { return !PhysicsBodyIsDetached(nullptr); },
@@ -165,7 +180,8 @@ const NullCase nullCases[] = {
         "PhysicsBodySetUserData refused a null body"},
 
     // Body motion
-    {"SetPhysicsBodyLinearDamping", [](const Handles& h) { SetPhysicsBodyLinearDamping(h.world, nullptr, 1.0f); return true; },
+    {"SetPhysicsBodyLinearDamping",
+        [](const Handles& h) { SetPhysicsBodyLinearDamping(h.world, nullptr, 1.0f); return true; },
         "SetPhysicsBodyLinearDamping refused a null body"},
     {"SetPhysicsBodyLinearAndAngularDamping",
         [](const Handles& h) { SetPhysicsBodyLinearAndAngularDamping(nullptr, h.body, 1.0f, 1.0f); return true; },
@@ -212,9 +228,11 @@ const NullCase nullCases[] = {
         "SetBodyAllowSleep refused a null body"},
     {"FixBodyYCoordinateToZero", [](const Handles& h) { return !FixBodyYCoordinateToZero(nullptr, h.body); },
         "FixBodyYCoordinateToZero refused a null world"},
-    {"ChangeBodyShape without shape", [](const Handles& h) { ChangeBodyShape(h.world, h.body, nullptr, true); return true; },
+    {"ChangeBodyShape without shape",
+        [](const Handles& h) { ChangeBodyShape(h.world, h.body, nullptr, true); return true; },
         "ChangeBodyShape refused a null shape"},
-    {"ChangeBodyShape without body", [](const Handles& h) { ChangeBodyShape(h.world, nullptr, h.shape, true); return true; },
+    {"ChangeBodyShape without body",
+        [](const Handles& h) { ChangeBodyShape(h.world, nullptr, h.shape, true); return true; },
         "ChangeBodyShape refused a null body"},
 
     // Body control and axis locks
@@ -223,7 +241,8 @@ const NullCase nullCases[] = {
         "Invalid call to physics body applying control"},
     {"DisableBodyControl without body", [](const Handles& h) { DisableBodyControl(h.world, nullptr); return true; },
         nullptr},
-    {"PhysicsBodyAddAxisLock", [](const Handles& h) { PhysicsBodyAddAxisLock(h.world, nullptr, Push, true); return true; },
+    {"PhysicsBodyAddAxisLock",
+        [](const Handles& h) { PhysicsBodyAddAxisLock(h.world, nullptr, Push, true); return true; },
         "PhysicsBodyAddAxisLock refused a null body"},
 
     // Body collisions
