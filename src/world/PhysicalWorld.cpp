@@ -10,7 +10,6 @@
 #include "engine/Body/BodyInterface.h"
 #include "engine/Physics/PhysicsScene.h"
 #include "engine/Physics/StreamOutWrapper.h"
-#include "core/Conversions.h"
 #include "world/PhysicalWorldPimpl.h"
 
 namespace Quilex::Physics

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/Conversions.h"
 #include "core/Logger.h"
 #include "engine/Body/BodyInterface.h"
 #include "engine/Body/BodyLock.h"

@@ -1,10 +1,8 @@
 #include <cmath>
 
-#include "core/Conversions.h"
 #include "core/Logger.h"
 #include "engine/Body/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
-#include "shapes/ShapeWrapper.h"
 #include "world/PhysicalWorld.h"
 
 namespace Quilex::Physics

@@ -1,4 +1,3 @@
-#include "core/Conversions.h"
 #include "core/Logger.h"
 #include "core/ReleaseWithGlobalPool.h"
 #include "engine/Body/BodyLock.h"

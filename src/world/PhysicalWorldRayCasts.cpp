@@ -1,4 +1,3 @@
-#include "core/Conversions.h"
 #include "core/Logger.h"
 #include "engine/Query/NarrowPhaseQuery.h"
 #include "world/ArrayRayCollector.h"
