@@ -19,7 +19,8 @@ namespace Quilex::Api
 inline constexpr double MaxPositionCoordinate = 1e15;
 
 // Largest distance from its own origin, in metres along each axis, that a body's shape may
-// reach: a body at the position limit then has bounds below 2e15 m, still under 2^53.
+// reach: a body at the position limit, turned any way, then has bounds below 3e15 m, still
+// under 2^53.
 inline constexpr float MaxShapeExtent = 1e15f;
 
 // Rotations shorter than this are refused: their direction cannot be normalised reliably.
