@@ -1,5 +1,6 @@
 #include "engine/Shapes/BulletShapeBuilder.h"
 
+#include "engine/Bullet/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/BulletHull.h"
 #include "engine/Shapes/BulletShapeData.h"
@@ -212,7 +213,7 @@ btCollisionShape* MakeLeaf(const Leaf& inLeaf, BulletShapeData& ioData, Mat44& o
     case EShapeSubType::Mesh:
     {
         // The mesh's own Bullet shape, shared, or a scaled view of it.
-        auto* meshShape = static_cast<btBvhTriangleMeshShape*>(inLeaf.mShape->GetBulletBodyShape());
+        auto* meshShape = static_cast<btBvhTriangleMeshShape*>(ShapeAccess::BodyShapeOf(*inLeaf.mShape));
         if (inLeaf.mScale == Vec3::sOne())
             return meshShape;
         shape = new btScaledBvhTriangleMeshShape(meshShape, ToBullet(scale));
