@@ -1,5 +1,6 @@
 #include "engine/Shapes/BulletShapeBuilder.h"
 
+#include "engine/Bullet/Conversions.h"
 #include "engine/Bullet/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/BulletHull.h"
@@ -48,18 +49,6 @@ Vec3 SafeScale(Vec3 inScale)
     for (uint c = 0; c < 3; ++c)
         result[c] = std::isfinite(inScale[c]) ? std::max(std::fabs(inScale[c]), cMinimumScale) : 1.0f;
     return result;
-}
-
-btVector3 ToBullet(Vec3 inV)
-{
-    return btVector3(inV.GetX(), inV.GetY(), inV.GetZ());
-}
-
-btTransform ToBullet(const Mat44& inTransform)
-{
-    const btMatrix3x3 basis(inTransform(0, 0), inTransform(0, 1), inTransform(0, 2), inTransform(1, 0),
-        inTransform(1, 1), inTransform(1, 2), inTransform(2, 0), inTransform(2, 1), inTransform(2, 2));
-    return btTransform(basis, ToBullet(inTransform.GetTranslation()));
 }
 
 bool IsIdentity(const Mat44& inTransform)
