@@ -18,7 +18,7 @@ namespace Quilex::Physics
 
 PhysicalWorld::Pimpl::Pimpl()
 {
-    bodiesWithActiveCollisions.reserve(ActiveCollisionRoom);
+    bodiesWithActiveCollisions.reserve(cActiveCollisionRoom);
 }
 
 PhysicalWorld::Pimpl::~Pimpl()
@@ -31,7 +31,7 @@ PhysicalWorld::Pimpl::~Pimpl()
 PhysicalWorld::PhysicalWorld() :
     pimpl(std::make_unique<Pimpl>())
 {
-    tempAllocator = std::make_unique<JPH::TempAllocatorImpl>(TempAllocatorSize);
+    tempAllocator = std::make_unique<JPH::TempAllocatorImpl>(cTempAllocatorSize);
     InitPhysicsWorld();
 }
 

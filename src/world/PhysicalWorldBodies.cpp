@@ -19,7 +19,7 @@ namespace Quilex::Physics
 {
 namespace
 {
-constexpr auto AllDegreesOfFreedom = JPH::EAllowedDOFs::All;
+constexpr auto cAllDegreesOfFreedom = JPH::EAllowedDOFs::All;
 
 // Each locked axis loses its translation; with locked rotation each locked axis keeps
 // only the rotation about itself, so two or more locked axes leave no rotation.
@@ -59,7 +59,7 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateMovingBody(
     }
 
     auto body = CreateBody(
-        *shape, JPH::EMotionType::Dynamic, ObjectLayers::Moving, position, rotation, AllDegreesOfFreedom, false);
+        *shape, JPH::EMotionType::Dynamic, ObjectLayers::Moving, position, rotation, cAllDegreesOfFreedom, false);
     if (!body)
         return nullptr;
 
@@ -93,7 +93,7 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateStaticBody(
     }
 
     auto body = CreateBody(
-        *shape, JPH::EMotionType::Static, ObjectLayers::Static, position, rotation, AllDegreesOfFreedom, false);
+        *shape, JPH::EMotionType::Static, ObjectLayers::Static, position, rotation, cAllDegreesOfFreedom, false);
     if (!body)
         return nullptr;
 
@@ -120,7 +120,7 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateSensor(const JPH::RefCons
     }
 
     const auto layer = detectStaticBodies ? ObjectLayers::Moving : ObjectLayers::Sensor;
-    auto body = CreateBody(*shape, JPH::EMotionType::Static, layer, position, rotation, AllDegreesOfFreedom, true);
+    auto body = CreateBody(*shape, JPH::EMotionType::Static, layer, position, rotation, cAllDegreesOfFreedom, true);
     if (!body)
         return nullptr;
 
@@ -153,13 +153,13 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateBody(const JPH::Shape& sh
 
     bodiesChanged = true;
 
-    return CreateInGlobalPool<PhysicsBody, PhysicsBody::PoolChunkSize>(joltBody, joltBody->GetID());
+    return CreateInGlobalPool<PhysicsBody, PhysicsBody::cPoolChunkSize>(joltBody, joltBody->GetID());
 }
 
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::OnBodyCreated(boost::intrusive_ptr<PhysicsBody>&& body, bool addToWorld)
 {
     // The low bits of the address carry flags in the Jolt user data.
-    if ((reinterpret_cast<uintptr_t>(body.get()) & PublishedFlagMask) != 0)
+    if ((reinterpret_cast<uintptr_t>(body.get()) & cPublishedFlagMask) != 0)
     {
         Logger::Get().LogError(
             "Allocated PhysicsBody doesn't follow alignment requirements! It uses low bits in the pointer.");

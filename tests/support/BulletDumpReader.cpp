@@ -3,11 +3,9 @@
 #include <BulletWorldImporter/btBulletWorldImporter.h>
 #include <btBulletDynamicsCommon.h>
 
-namespace DumpTest
-{
+namespace DumpTest {
 
-namespace
-{
+namespace {
 DumpedShapeType ShapeTypeOf(const btCollisionShape& shape)
 {
     switch (shape.getShapeType())

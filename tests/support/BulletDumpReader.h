@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace DumpTest
-{
+namespace DumpTest {
 
 enum class DumpedShapeType
 {
