@@ -258,10 +258,8 @@ TEST(TaskSystem, FullQueueMakesAQuitTaskWaitWithTheStuckMessage)
         // The workers make room only once the Quit task has reported being stuck; a loaded
         // machine stretches the back-off's sleeps, so wait for the message, not for a time.
         std::thread releaser([&] {
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!capture.Contains("Task system stuck trying to add new jobs to the queue", LogLevel::Error) &&
-                std::chrono::steady_clock::now() < giveUp)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            capture.WaitFor("Task system stuck trying to add new jobs to the queue", LogLevel::Error,
+                std::chrono::seconds(60));
             first.Release();
             second.Release();
         });
