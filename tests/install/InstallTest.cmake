@@ -1,7 +1,9 @@
 # Installs the build into a fresh prefix and builds and runs a C program against it twice:
 # linked with the flags of one pkg-config call, and through find_package(quilex_native).
+# The programs are built with the build's C and linker flags (a sanitizer build's module
+# needs its runtime in the program too).
 # Run as: cmake -DBUILD_DIR=<build> -DWORK_DIR=<scratch> -DC_COMPILER=<cc> -DGENERATOR=<gen>
-#         -P InstallTest.cmake
+#         "-DC_FLAGS=<flags>" "-DLINKER_FLAGS=<flags>" -P InstallTest.cmake
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -28,11 +30,13 @@ endforeach()
 set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
 run(pkg-config --cflags --libs quilex_native)
 separate_arguments(flags UNIX_COMMAND "${output}")
+separate_arguments(build_flags UNIX_COMMAND "${C_FLAGS} ${LINKER_FLAGS}")
 set(source ${CMAKE_CURRENT_LIST_DIR}/consumer/consumer.c)
-run(${C_COMPILER} ${source} ${flags} -Wl,-rpath,${prefix}/lib -o ${WORK_DIR}/consumer_pkg_config)
+run(${C_COMPILER} ${build_flags} ${source} ${flags} -Wl,-rpath,${prefix}/lib -o ${WORK_DIR}/consumer_pkg_config)
 run(${WORK_DIR}/consumer_pkg_config)
 
 run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${WORK_DIR}/consumer_build -G ${GENERATOR}
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER})
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${C_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer_build)
 run(${WORK_DIR}/consumer_build/consumer)
