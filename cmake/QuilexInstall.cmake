@@ -9,8 +9,6 @@
 # carry them inside; they are installed beside it and found through its run path.
 include(CMakePackageConfigHelpers)
 
-option(QUILEX_INSTALL_BULLET "Install the Bullet libraries that the module needs beside it" ON)
-
 file(STRINGS ${PROJECT_SOURCE_DIR}/include/quilex_native.h api_version_line REGEX "^#define QUILEX_API_VERSION ")
 string(REGEX REPLACE "^#define QUILEX_API_VERSION ([0-9]+).*" "\\1" QUILEX_API_VERSION "${api_version_line}")
 

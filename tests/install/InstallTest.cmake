@@ -3,7 +3,7 @@
 # The programs are built with the build's C and linker flags (a sanitizer build's module
 # needs its runtime in the program too).
 # Run as: cmake -DBUILD_DIR=<build> -DWORK_DIR=<scratch> -DC_COMPILER=<cc> -DGENERATOR=<gen>
-#         "-DC_FLAGS=<flags>" "-DLINKER_FLAGS=<flags>" -P InstallTest.cmake
+#         "-DC_FLAGS=<flags>" "-DLINKER_FLAGS=<flags>" -DBULLET_BESIDE=<ON|OFF> -P InstallTest.cmake
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -19,13 +19,16 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-# The installed module finds its Bullet libraries beside it, through its run path.
-run(ldd ${prefix}/lib/libquilex_native_without_avx.so)
-foreach(library BulletDynamics BulletCollision LinearMath)
-    if(NOT output MATCHES "lib${library}-float64[^\n]* => ${prefix}/lib/")
-        message(FATAL_ERROR "lib${library}-float64 is not found beside the installed module")
-    endif()
-endforeach()
+# The installed module finds its Bullet libraries beside it, through its run path (when
+# they are installed with it).
+if(BULLET_BESIDE)
+    run(ldd ${prefix}/lib/libquilex_native_without_avx.so)
+    foreach(library BulletDynamics BulletCollision LinearMath)
+        if(NOT output MATCHES "lib${library}-float64[^\n]* => ${prefix}/lib/")
+            message(FATAL_ERROR "lib${library}-float64 is not found beside the installed module")
+        endif()
+    endforeach()
+endif()
 
 set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
 run(pkg-config --cflags --libs quilex_native)
