@@ -71,7 +71,8 @@ static int LoadExports(void* library, Quilex* quilex)
 enum
 {
     FallingBodyCount = 12,
-    MaxRecordedCollisions = 8,
+    /* Room for a record of every body that can touch the floor, so the count is the real one. */
+    MaxFloorCollisions = FallingBodyCount,
     MaxRayHits = 16,
 };
 
@@ -84,7 +85,7 @@ typedef struct Scene
     PhysicalWorld* world;
     PhysicsBody* floor;
     PhysicsBody* falling[FallingBodyCount];
-    PhysicsCollision floorCollisions[MaxRecordedCollisions];
+    PhysicsCollision floorCollisions[MaxFloorCollisions];
     int32_t* floorCollisionCount;
 } Scene;
 
@@ -115,7 +116,7 @@ static void BuildScene(const Quilex* quilex, Scene* scene)
     scene->world = quilex->CreatePhysicalWorld();
     scene->floor = quilex->PhysicalWorldCreateStaticBody(scene->world, floorShape, floorPosition, identityRotation, true);
     scene->floorCollisionCount = quilex->PhysicsBodyEnableCollisionRecording(
-        scene->world, scene->floor, scene->floorCollisions, MaxRecordedCollisions);
+        scene->world, scene->floor, scene->floorCollisions, MaxFloorCollisions);
     for (int i = 0; i < FallingBodyCount; ++i)
     {
         ShapeWrapper* shape = i == FallingBodyCount - 1 ? microbe : (i % 2 == 0 ? box : sphere);
@@ -142,10 +143,17 @@ static void PrintBodies(const Quilex* quilex, const Scene* scene, double time)
     printf("\n");
 }
 
+/* "body" or "bodies", as the count needs. */
+static const char* Bodies(int32_t count)
+{
+    return count == 1 ? "body" : "bodies";
+}
+
 static void PrintFloorCollisions(const Scene* scene)
 {
-    printf("Floor touched by %d bodies in the last frame:", (int)*scene->floorCollisionCount);
-    for (int i = 0; i < *scene->floorCollisionCount; ++i)
+    const int32_t count = *scene->floorCollisionCount;
+    printf("Floor touched by %d %s in the last frame%s", (int)count, Bodies(count), count > 0 ? ", game ids:" : "");
+    for (int i = 0; i < count; ++i)
     {
         int32_t gameId;
         memcpy(&gameId, scene->floorCollisions[i].secondUserData, sizeof(gameId));
@@ -160,7 +168,7 @@ static void CastRayDown(const Quilex* quilex, const Scene* scene)
     const JVec3 start = {0, 30, 0};
     const JVecF3 ray = {0, -40, 0};
     const int32_t count = quilex->PhysicalWorldCastRayGetAll(scene->world, start, ray, hits, MaxRayHits);
-    printf("A ray down the column hits %d bodies\n", (int)count);
+    printf("A ray down the column hits %d %s\n", (int)count, Bodies(count));
 }
 
 /* Half of the frames step on this thread, half in the background on the workers. */

@@ -2,9 +2,8 @@
 
 #include "engine/Body/BodyCreationSettings.h"
 #include "engine/Bullet/Conversions.h"
-
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
-#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include "engine/Bullet/RigidBody.h"
+#include "engine/Bullet/ShapeAccess.h"
 
 namespace JPH {
 
@@ -14,13 +13,13 @@ Body::Body(const BodyID& inID, const BodyCreationSettings& inSettings)
       mMotionType(inSettings.mMotionType), mIsSensor(inSettings.mIsSensor),
       mSensorDetectsStatic(inSettings.mSensorDetectsStatic)
 {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, mShape->GetBulletBodyShape());
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, ShapeAccess::BodyShapeOf(*mShape));
     // The engine's damping is applied by the step; Bullet's stays off.
     info.m_linearDamping = 0;
     info.m_angularDamping = 0;
     info.m_friction = mFriction;
     info.m_restitution = mRestitution;
-    mRigidBody = std::make_unique<btRigidBody>(info);
+    mRigidBody = std::make_unique<BulletRigidBody>(info);
     mRigidBody->setUserPointer(this);
     // Gravity is applied by the step with the body's gravity factor; no gyroscopic term.
     mRigidBody->setFlags(BT_DISABLE_WORLD_GRAVITY);
@@ -147,7 +146,7 @@ void Body::SetShapeInternal(const Shape* inShape, bool inUpdateMassProperties)
 
 void Body::ApplyShapeToRigidBody(bool inUpdateMassProperties)
 {
-    btCollisionShape* shape = mShape->GetBulletBodyShape();
+    btCollisionShape* shape = ShapeAccess::BodyShapeOf(*mShape);
     mRigidBody->setCollisionShape(shape);
     mPrincipalOffset = mShape->GetCenterOfMass();
     mPrincipalRotation = mShape->GetPrincipalRotation();

@@ -14,11 +14,10 @@
 
 #include <memory>
 
-class btRigidBody;
-
 namespace JPH {
 
 class BodyCreationSettings;
+class BulletRigidBody;
 
 // A rigid body. Each body owns one Bullet rigid body whose frame is the principal frame
 // of the body's shape (centre of mass, principal axes of inertia); the body's own frame
@@ -98,7 +97,7 @@ private:
     ~Body();
 
     // The Bullet rigid body (layer-internal).
-    btRigidBody& GetRigidBody() const { return *mRigidBody; }
+    BulletRigidBody& GetRigidBody() const { return *mRigidBody; }
     // Replaces the shape; with inUpdateMassProperties the mass and inertia follow it. The
     // caller takes the body out of the Bullet world around this.
     void SetShapeInternal(const Shape* inShape, bool inUpdateMassProperties);
@@ -116,7 +115,7 @@ private:
 
     BodyID mID;
     RefConst<Shape> mShape;
-    std::unique_ptr<btRigidBody> mRigidBody;
+    std::unique_ptr<BulletRigidBody> mRigidBody;
     std::unique_ptr<MotionProperties> mMotionProperties;
     uint64 mUserData = 0;
     // Frame of the Bullet body in body space: the shape's centre of mass and principal axes.

@@ -4,10 +4,9 @@
 #include "engine/Body/BodyCreationSettings.h"
 #include "engine/Body/BodyLock.h"
 #include "engine/Bullet/BulletWorld.h"
+#include "engine/Bullet/RigidBody.h"
 #include "engine/Physics/BroadPhaseLayerInterface.h"
 #include "engine/Physics/PhysicsSystem.h"
-
-#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace JPH {
 

@@ -1,9 +1,8 @@
 #include "engine/Body/MotionProperties.h"
 
 #include "engine/Bullet/Conversions.h"
+#include "engine/Bullet/RigidBody.h"
 #include "engine/Math/Mat44.h"
-
-#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace JPH {
 

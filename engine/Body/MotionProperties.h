@@ -7,9 +7,9 @@
 
 #include <array>
 
-class btRigidBody;
-
 namespace JPH {
+
+class BulletRigidBody;
 
 // The motion state of a body that can move: velocities, damping, limits, mass and the
 // degrees of freedom it may use. The velocities live in the body's Bullet rigid body; the
@@ -74,7 +74,7 @@ private:
     // Allowed axes that no constraint holds fixed.
     EAllowedDOFs GetFreeDOFs() const;
 
-    btRigidBody* mRigidBody = nullptr;
+    BulletRigidBody* mRigidBody = nullptr;
     EAllowedDOFs mAllowedDOFs = EAllowedDOFs::All;
     bool mAllowSleeping = true;
     float mMaxLinearVelocity = 500.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Body/Body.h"
+#include "engine/Bullet/RigidBody.h"
 
 namespace JPH {
 

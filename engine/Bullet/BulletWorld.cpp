@@ -2,6 +2,7 @@
 
 #include "engine/Body/Body.h"
 #include "engine/Bullet/Conversions.h"
+#include "engine/Bullet/RigidBody.h"
 #include "engine/Physics/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>

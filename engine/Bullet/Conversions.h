@@ -3,6 +3,7 @@
 // Conversions between the engine's math types and Bullet's (double precision).
 
 #include "engine/Math/DVec3.h"
+#include "engine/Math/Mat44.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
 
@@ -15,6 +16,13 @@ namespace JPH {
 inline btVector3 ToBullet(Vec3 inV) { return btVector3(inV.GetX(), inV.GetY(), inV.GetZ()); }
 inline btVector3 ToBullet(DVec3 inV) { return btVector3(inV.GetX(), inV.GetY(), inV.GetZ()); }
 inline btQuaternion ToBullet(Quat inQ) { return btQuaternion(inQ.GetX(), inQ.GetY(), inQ.GetZ(), inQ.GetW()); }
+
+inline btTransform ToBullet(const Mat44& inTransform)
+{
+    const btMatrix3x3 basis(inTransform(0, 0), inTransform(0, 1), inTransform(0, 2), inTransform(1, 0),
+        inTransform(1, 1), inTransform(1, 2), inTransform(2, 0), inTransform(2, 1), inTransform(2, 2));
+    return btTransform(basis, ToBullet(inTransform.GetTranslation()));
+}
 
 inline Vec3 ToVec3(const btVector3& inV) { return Vec3(float(inV.x()), float(inV.y()), float(inV.z())); }
 inline DVec3 ToDVec3(const btVector3& inV) { return DVec3(inV.x(), inV.y(), inV.z()); }

@@ -11,8 +11,6 @@ public:
     AABox() = default;
     constexpr AABox(Vec3 inMin, Vec3 inMax) : mMin(inMin), mMax(inMax) {}
 
-    static AABox sBiggest() { return AABox(Vec3::sReplicate(-cLarge), Vec3::sReplicate(cLarge)); }
-
     bool IsValid() const
     {
         return mMin.GetX() <= mMax.GetX() && mMin.GetY() <= mMax.GetY() && mMin.GetZ() <= mMax.GetZ();
@@ -27,8 +25,6 @@ public:
         mMin = Vec3::sMin(mMin, inBox.mMin);
         mMax = Vec3::sMax(mMax, inBox.mMax);
     }
-    Vec3 GetCenter() const { return 0.5f * (mMin + mMax); }
-    Vec3 GetExtent() const { return 0.5f * (mMax - mMin); }
     Vec3 GetSize() const { return mMax - mMin; }
     bool Contains(Vec3 inPoint) const
     {

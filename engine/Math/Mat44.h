@@ -19,10 +19,6 @@ public:
     {
         return Mat44(Vec4(1, 0, 0, 0), Vec4(0, 1, 0, 0), Vec4(0, 0, 1, 0), Vec4(0, 0, 0, 1));
     }
-    static constexpr Mat44 sTranslation(Vec3 inV)
-    {
-        return Mat44(Vec4(1, 0, 0, 0), Vec4(0, 1, 0, 0), Vec4(0, 0, 1, 0), Vec4(inV, 1.0f));
-    }
     // Rotation matrix of a normalised quaternion.
     static Mat44 sRotation(Quat inQ);
     static Mat44 sRotationTranslation(Quat inQ, Vec3 inT)
@@ -36,12 +32,6 @@ public:
     {
         return Mat44(Vec4(inS.GetX(), 0, 0, 0), Vec4(0, inS.GetY(), 0, 0), Vec4(0, 0, inS.GetZ(), 0), Vec4(0, 0, 0, 1));
     }
-    // The matrix that computes inV x w for a vector w.
-    static constexpr Mat44 sCrossProduct(Vec3 inV)
-    {
-        return Mat44(Vec4(0, inV.GetZ(), -inV.GetY(), 0), Vec4(-inV.GetZ(), 0, inV.GetX(), 0),
-            Vec4(inV.GetY(), -inV.GetX(), 0, 0), Vec4(0, 0, 0, 1));
-    }
 
     float operator()(uint inRow, uint inColumn) const { return mCol[inColumn][inRow]; }
     float& operator()(uint inRow, uint inColumn) { return mCol[inColumn][inRow]; }
@@ -50,21 +40,9 @@ public:
     constexpr Vec3 GetAxisY() const { return mCol[1].GetXYZ(); }
     constexpr Vec3 GetAxisZ() const { return mCol[2].GetXYZ(); }
     constexpr Vec3 GetTranslation() const { return mCol[3].GetXYZ(); }
-    void SetAxisX(Vec3 inV) { mCol[0] = Vec4(inV, 0.0f); }
-    void SetAxisY(Vec3 inV) { mCol[1] = Vec4(inV, 0.0f); }
-    void SetAxisZ(Vec3 inV) { mCol[2] = Vec4(inV, 0.0f); }
     void SetTranslation(Vec3 inV) { mCol[3] = Vec4(inV, 1.0f); }
     Vec3 GetColumn3(uint inColumn) const { return mCol[inColumn].GetXYZ(); }
-    void SetColumn3(uint inColumn, Vec3 inV) { mCol[inColumn] = Vec4(inV, inColumn == 3 ? 1.0f : 0.0f); }
-    Vec4 GetColumn4(uint inColumn) const { return mCol[inColumn]; }
-    void SetColumn4(uint inColumn, Vec4 inV) { mCol[inColumn] = inV; }
     Vec3 GetDiagonal3() const { return Vec3(mCol[0].GetX(), mCol[1].GetY(), mCol[2].GetZ()); }
-    void SetDiagonal3(Vec3 inV)
-    {
-        mCol[0].SetX(inV.GetX());
-        mCol[1].SetY(inV.GetY());
-        mCol[2].SetZ(inV.GetZ());
-    }
 
     Mat44 operator*(const Mat44& inM) const;
     // Transforms a point: rotation and translation.

@@ -19,9 +19,6 @@ using Real = double;
 
 inline constexpr float JPH_PI = 3.14159265358979323846f;
 
-constexpr float DegreesToRadians(float inDegrees) { return inDegrees * (JPH_PI / 180.0f); }
-constexpr float RadiansToDegrees(float inRadians) { return inRadians * (180.0f / JPH_PI); }
-
 template <class T>
 constexpr T Square(T inValue) { return inValue * inValue; }
 

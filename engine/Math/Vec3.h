@@ -25,7 +25,6 @@ public:
     static constexpr Vec3 sAxisX() { return Vec3(1.0f, 0.0f, 0.0f); }
     static constexpr Vec3 sAxisY() { return Vec3(0.0f, 1.0f, 0.0f); }
     static constexpr Vec3 sAxisZ() { return Vec3(0.0f, 0.0f, 1.0f); }
-    static Vec3 sLoadFloat3Unsafe(const Float3& inV) { return Vec3(inV); }
     static Vec3 sMin(Vec3 inA, Vec3 inB)
     {
         return Vec3(std::min(inA.mX, inB.mX), std::min(inA.mY, inB.mY), std::min(inA.mZ, inB.mZ));
@@ -41,7 +40,6 @@ public:
     void SetX(float inX) { mX = inX; }
     void SetY(float inY) { mY = inY; }
     void SetZ(float inZ) { mZ = inZ; }
-    void SetComponent(uint inIndex, float inValue) { (&mX)[inIndex] = inValue; }
     float operator[](uint inIndex) const { return (&mX)[inIndex]; }
     float& operator[](uint inIndex) { return (&mX)[inIndex]; }
 
@@ -69,20 +67,8 @@ public:
     constexpr float LengthSq() const { return Dot(*this); }
     float Length() const { return std::sqrt(LengthSq()); }
     Vec3 Normalized() const { return *this / Length(); }
-    // The normalised vector, or inZeroValue when the vector is too short to normalise.
-    Vec3 NormalizedOr(Vec3 inZeroValue) const
-    {
-        const float lengthSq = LengthSq();
-        return lengthSq <= std::numeric_limits<float>::min() ? inZeroValue : *this / std::sqrt(lengthSq);
-    }
     Vec3 Abs() const { return Vec3(std::fabs(mX), std::fabs(mY), std::fabs(mZ)); }
-    Vec3 Reciprocal() const { return Vec3(1.0f / mX, 1.0f / mY, 1.0f / mZ); }
-    Vec3 Sqrt() const { return Vec3(std::sqrt(mX), std::sqrt(mY), std::sqrt(mZ)); }
     float ReduceMin() const { return std::min({mX, mY, mZ}); }
-    float ReduceMax() const { return std::max({mX, mY, mZ}); }
-    // Index of the component with the smallest / largest value.
-    int GetLowestComponentIndex() const { return mX <= mY ? (mX <= mZ ? 0 : 2) : (mY <= mZ ? 1 : 2); }
-    int GetHighestComponentIndex() const { return mX >= mY ? (mX >= mZ ? 0 : 2) : (mY >= mZ ? 1 : 2); }
 
     bool IsNaN() const { return std::isnan(mX) || std::isnan(mY) || std::isnan(mZ); }
     bool IsFinite() const { return std::isfinite(mX) && std::isfinite(mY) && std::isfinite(mZ); }
@@ -92,8 +78,6 @@ public:
 
     // Some unit vector perpendicular to this one (which must be normalised).
     Vec3 GetNormalizedPerpendicular() const;
-
-    void StoreFloat3(Float3* outV) const { *outV = Float3(mX, mY, mZ); }
 
 private:
     float mX = 0.0f;

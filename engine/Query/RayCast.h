@@ -12,8 +12,6 @@ struct RRayCast
     RRayCast() = default;
     RRayCast(RVec3 inOrigin, Vec3 inDirection) : mOrigin(inOrigin), mDirection(inDirection) {}
 
-    RVec3 GetPointOnRay(float inFraction) const { return mOrigin + RVec3(mDirection * inFraction); }
-
     RVec3 mOrigin = RVec3::sZero();
     Vec3 mDirection = Vec3::sZero();
 };

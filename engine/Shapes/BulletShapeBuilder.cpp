@@ -1,5 +1,7 @@
 #include "engine/Shapes/BulletShapeBuilder.h"
 
+#include "engine/Bullet/Conversions.h"
+#include "engine/Bullet/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/BulletHull.h"
 #include "engine/Shapes/BulletShapeData.h"
@@ -47,18 +49,6 @@ Vec3 SafeScale(Vec3 inScale)
     for (uint c = 0; c < 3; ++c)
         result[c] = std::isfinite(inScale[c]) ? std::max(std::fabs(inScale[c]), cMinimumScale) : 1.0f;
     return result;
-}
-
-btVector3 ToBullet(Vec3 inV)
-{
-    return btVector3(inV.GetX(), inV.GetY(), inV.GetZ());
-}
-
-btTransform ToBullet(const Mat44& inTransform)
-{
-    const btMatrix3x3 basis(inTransform(0, 0), inTransform(0, 1), inTransform(0, 2), inTransform(1, 0),
-        inTransform(1, 1), inTransform(1, 2), inTransform(2, 0), inTransform(2, 1), inTransform(2, 2));
-    return btTransform(basis, ToBullet(inTransform.GetTranslation()));
 }
 
 bool IsIdentity(const Mat44& inTransform)
@@ -212,7 +202,7 @@ btCollisionShape* MakeLeaf(const Leaf& inLeaf, BulletShapeData& ioData, Mat44& o
     case EShapeSubType::Mesh:
     {
         // The mesh's own Bullet shape, shared, or a scaled view of it.
-        auto* meshShape = static_cast<btBvhTriangleMeshShape*>(inLeaf.mShape->GetBulletBodyShape());
+        auto* meshShape = static_cast<btBvhTriangleMeshShape*>(ShapeAccess::BodyShapeOf(*inLeaf.mShape));
         if (inLeaf.mScale == Vec3::sOne())
             return meshShape;
         shape = new btScaledBvhTriangleMeshShape(meshShape, ToBullet(scale));

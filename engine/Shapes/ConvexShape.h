@@ -19,7 +19,6 @@ public:
     void SetDensity(float inDensity) { mDensity = inDensity; }
 
     const PhysicsMaterial* GetMaterial() const override;
-    void SetMaterial(const PhysicsMaterial* inMaterial) { mMaterial = inMaterial; }
 
 private:
     float mDensity = cDefaultDensity;

@@ -15,8 +15,6 @@ public:
     IndexedTriangleNoMaterial() = default;
     constexpr IndexedTriangleNoMaterial(uint32 inI1, uint32 inI2, uint32 inI3) : mIdx{inI1, inI2, inI3} {}
 
-    bool IsDegenerate() const { return mIdx[0] == mIdx[1] || mIdx[0] == mIdx[2] || mIdx[1] == mIdx[2]; }
-
     uint32 mIdx[3] = {0, 0, 0};
 };
 

@@ -26,11 +26,6 @@ const BulletShapeData& Shape::GetBulletData() const
     return *mBullet;
 }
 
-btCollisionShape* Shape::GetBulletBodyShape() const
-{
-    return GetBulletData().mBodyShape;
-}
-
 Quat Shape::GetPrincipalRotation() const
 {
     return GetBulletData().mPrincipalRotation;

@@ -4,11 +4,8 @@
 // Ref/RefConst; it owns its mass properties and, built on first use, one Bullet
 // collision shape.
 //
-// Face for the physics layer (the engine's own bodies; the module never calls it):
-//   GetBulletBodyShape()  the Bullet shape to put on a btRigidBody, expressed in the
-//                         shape's principal frame: origin at GetCenterOfMass(), axes the
-//                         principal axes of the inertia. Owned by the shape; lives as
-//                         long as the shape.
+// Face for the physics layer (the engine's own bodies; the module never calls it; the
+// Bullet shape itself is reached through engine/Bullet/ShapeAccess.h):
 //   GetPrincipalRotation() rotation of the principal axes in shape space; the principal
 //                         frame in shape space is
 //                         Mat44::sRotationTranslation(GetPrincipalRotation(), GetCenterOfMass()).
@@ -34,8 +31,6 @@
 
 #include <memory>
 #include <mutex>
-
-class btCollisionShape;
 
 namespace JPH {
 
@@ -94,13 +89,14 @@ public:
     virtual const PhysicsMaterial* GetMaterial() const;
 
     // Face for the physics layer, see the top of this header.
-    btCollisionShape* GetBulletBodyShape() const;
     Quat GetPrincipalRotation() const;
     Vec3 GetPrincipalMoments() const;
     SubShapeID GetSubShapeIDOfBulletChild(int inChildIndex) const;
     SubShapeID GetSubShapeIDOfBulletTriangle(int inPartId, int inTriangleIndex) const;
 
 private:
+    friend struct ShapeAccess;
+
     const BulletShapeData& GetBulletData() const;
 
     EShapeType mType;

@@ -55,7 +55,6 @@ public:
     }
 
     const SubShapeID& GetID() const { return mID; }
-    uint GetNumBitsWritten() const { return mCurrentBit; }
 
 private:
     SubShapeID mID;

@@ -13,11 +13,11 @@ namespace Quilex::Api
 {
 namespace
 {
-constexpr size_t MessageRoom = 512;
+constexpr size_t cMessageRoom = 512;
 
 void LogFormatted(const char* buffer, int formatted)
 {
-    const size_t length = formatted < 0 ? 0 : std::min(static_cast<size_t>(formatted), MessageRoom - 1);
+    const size_t length = formatted < 0 ? 0 : std::min(static_cast<size_t>(formatted), cMessageRoom - 1);
     Logger::Get().Log(std::string_view(buffer, length), LogLevel::Error);
 }
 
@@ -53,8 +53,8 @@ bool ExportGuard::Position(JVec3 position, const char* name) const
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
         return Refuse("%s (%g, %g, %g): not finite", name, x, y, z);
     const double farthest = std::max({std::abs(x), std::abs(y), std::abs(z)});
-    if (farthest > MaxPositionCoordinate)
-        return Refuse("%s (%g, %g, %g): beyond %g m from the origin", name, x, y, z, MaxPositionCoordinate);
+    if (farthest > cMaxPositionCoordinate)
+        return Refuse("%s (%g, %g, %g): beyond %g m from the origin", name, x, y, z, cMaxPositionCoordinate);
     return true;
 }
 
@@ -63,8 +63,8 @@ bool ExportGuard::Rotation(JQuat rotation, const char* name) const
     const double x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(w))
         return Refuse("%s (%g, %g, %g, %g): not finite", name, x, y, z, w);
-    if (x * x + y * y + z * z + w * w < MinRotationLength * MinRotationLength)
-        return Refuse("%s (%g, %g, %g, %g): shorter than %g", name, x, y, z, w, MinRotationLength);
+    if (x * x + y * y + z * z + w * w < cMinRotationLength * cMinRotationLength)
+        return Refuse("%s (%g, %g, %g, %g): shorter than %g", name, x, y, z, w, cMinRotationLength);
     return true;
 }
 
@@ -93,20 +93,20 @@ bool ExportGuard::BodyShape(const JPH::Shape* shape) const
     const JPH::AABox bounds = shape->GetLocalBounds();
     if (!IsFinite(bounds.mMin) || !IsFinite(bounds.mMax))
         return Refuse("a shape whose bounds are not finite");
-    if (!IsWithin(bounds.mMin, MaxShapeExtent) || !IsWithin(bounds.mMax, MaxShapeExtent))
-        return Refuse("a shape that reaches beyond %g m from its origin", double(MaxShapeExtent));
+    if (!IsWithin(bounds.mMin, cMaxShapeExtent) || !IsWithin(bounds.mMax, cMaxShapeExtent))
+        return Refuse("a shape that reaches beyond %g m from its origin", double(cMaxShapeExtent));
     return true;
 }
 
 void ExportGuard::LogException(const char* what) const noexcept
 {
-    char buffer[MessageRoom];
+    char buffer[cMessageRoom];
     LogFormatted(buffer, std::snprintf(buffer, sizeof(buffer), "%s failed: %s", exportName, what));
 }
 
 bool ExportGuard::Refuse(const char* format, ...) const
 {
-    char buffer[MessageRoom];
+    char buffer[cMessageRoom];
     const int prefix = std::snprintf(buffer, sizeof(buffer), "%s refused ", exportName);
     const size_t start = std::min(static_cast<size_t>(std::max(prefix, 0)), sizeof(buffer) - 1);
 

@@ -16,15 +16,15 @@ namespace Quilex::Api
 // Largest distance from the origin, in metres along each axis, of a position that the
 // exports accept. Doubles still hold every whole metre below 2^53 (about 9e15), and the
 // broad phase's volume products of such bounds stay far from overflow.
-inline constexpr double MaxPositionCoordinate = 1e15;
+inline constexpr double cMaxPositionCoordinate = 1e15;
 
 // Largest distance from its own origin, in metres along each axis, that a body's shape may
 // reach: a body at the position limit, turned any way, then has bounds below 3e15 m, still
 // under 2^53.
-inline constexpr float MaxShapeExtent = 1e15f;
+inline constexpr float cMaxShapeExtent = 1e15f;
 
 // Rotations shorter than this are refused: their direction cannot be normalised reliably.
-inline constexpr double MinRotationLength = 1e-6;
+inline constexpr double cMinRotationLength = 1e-6;
 
 // The one guard of every C export. Run executes the export's work and turns any exception
 // into an Error message naming the export and the export's neutral result (the
@@ -59,16 +59,16 @@ public:
     bool Present(const void* pointer, const char* name) const;
     bool WorldAndBody(const PhysicalWorld* world, const PhysicsBody* body) const;
 
-    // Finite and within MaxPositionCoordinate on every axis.
+    // Finite and within cMaxPositionCoordinate on every axis.
     bool Position(JVec3 position, const char* name = "position") const;
-    // Finite and at least MinRotationLength long.
+    // Finite and at least cMinRotationLength long.
     bool Rotation(JQuat rotation, const char* name = "rotation") const;
     bool Finite(JVecF3 vector, const char* name) const;
     bool Finite(float value, const char* name) const;
     // A rate that divides: not a number, infinity and positive denormals are refused; zero
     // and negative values pass, for the operation to refuse with its own message.
     bool Rate(float rate, const char* name) const;
-    // A shape whose bounds are finite and within MaxShapeExtent; an empty shape passes, for
+    // A shape whose bounds are finite and within cMaxShapeExtent; an empty shape passes, for
     // the operation to refuse with its own message.
     bool BodyShape(const JPH::Shape* shape) const;
 

@@ -36,7 +36,8 @@ boost::intrusive_ptr<T> CreateInGlobalPool(Args&&... arguments)
         throw std::bad_alloc();
     try
     {
-        return boost::intrusive_ptr<T>(new (chunk) T(std::forward<Args>(arguments)..., &ReleaseWithGlobalPool<T, Size>));
+        return boost::intrusive_ptr<T>(
+            new (chunk) T(std::forward<Args>(arguments)..., &ReleaseWithGlobalPool<T, Size>));
     }
     catch (...)
     {

@@ -145,25 +145,25 @@ void RecordSide(const RecordingSide& side, float penetration, bool contactAdded,
 JPH::ValidateResult ContactListener::OnContactValidate(
     const JPH::Body& body1, const JPH::Body& body2, JPH::RVec3, const JPH::CollideShapeResult&)
 {
-    constexpr auto Accept = JPH::ValidateResult::AcceptAllContactsForThisBodyPair;
-    constexpr auto Reject = JPH::ValidateResult::RejectAllContactsForThisBodyPair;
+    constexpr auto cAccept = JPH::ValidateResult::AcceptAllContactsForThisBodyPair;
+    constexpr auto cReject = JPH::ValidateResult::RejectAllContactsForThisBodyPair;
 
-    const uint64_t publishedBits = (body1.GetUserData() | body2.GetUserData()) & PublishedFlagMask;
+    const uint64_t publishedBits = (body1.GetUserData() | body2.GetUserData()) & cPublishedFlagMask;
     if ((publishedBits & (PhysicsBodyFlag::ContactValidation | PhysicsBodyFlag::CollisionsDisabled)) == 0)
-        return Accept;
+        return cAccept;
 
     if ((publishedBits & PhysicsBodyFlag::CollisionsDisabled) != 0)
-        return Reject;
+        return cReject;
 
     if (HasFlag(body1, PhysicsBodyFlag::ContactValidation) &&
         !AllowsContactWith(*CompanionOf(body1), CompanionOf(body2), body2.GetID()))
-        return Reject;
+        return cReject;
 
     if (HasFlag(body2, PhysicsBodyFlag::ContactValidation) &&
         !AllowsContactWith(*CompanionOf(body2), CompanionOf(body1), body1.GetID()))
-        return Reject;
+        return cReject;
 
-    return Accept;
+    return cAccept;
 }
 
 void ContactListener::OnContactAdded(

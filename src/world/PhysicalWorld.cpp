@@ -17,7 +17,7 @@ namespace Quilex::Physics
 
 PhysicalWorld::Pimpl::Pimpl()
 {
-    bodiesWithActiveCollisions.reserve(ActiveCollisionRoom);
+    bodiesWithActiveCollisions.reserve(cActiveCollisionRoom);
 }
 
 PhysicalWorld::Pimpl::~Pimpl()
@@ -30,7 +30,7 @@ PhysicalWorld::Pimpl::~Pimpl()
 PhysicalWorld::PhysicalWorld() :
     pimpl(std::make_unique<Pimpl>())
 {
-    tempAllocator = std::make_unique<JPH::TempAllocatorImpl>(TempAllocatorSize);
+    tempAllocator = std::make_unique<JPH::TempAllocatorImpl>(cTempAllocatorSize);
     InitPhysicsWorld();
 }
 

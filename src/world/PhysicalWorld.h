@@ -127,7 +127,7 @@ public:
     int32_t GetStepsUntilOptimize() const { return stepsUntilOptimize; }
     bool HaveBodiesChanged() const { return bodiesChanged; }
 
-    static constexpr uint32_t TempAllocatorSize = 32 * 1024 * 1024;
+    static constexpr uint32_t cTempAllocatorSize = 32 * 1024 * 1024;
 
 private:
     class Pimpl;

@@ -17,7 +17,7 @@ namespace Quilex::Physics
 {
 namespace
 {
-constexpr auto AllDegreesOfFreedom = JPH::EAllowedDOFs::All;
+constexpr auto cAllDegreesOfFreedom = JPH::EAllowedDOFs::All;
 
 // Each locked axis loses its translation; with locked rotation each locked axis keeps
 // only the rotation about itself, so two or more locked axes leave no rotation.
@@ -51,7 +51,7 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateMovingBody(
     const JPH::RefConst<JPH::Shape>& shape, JPH::DVec3 position, JPH::Quat rotation, bool addToWorld)
 {
     auto body = CreateBodyWithShape(shape, "No shape given to body create", JPH::EMotionType::Dynamic,
-        ObjectLayers::Moving, position, rotation, AllDegreesOfFreedom, false);
+        ObjectLayers::Moving, position, rotation, cAllDegreesOfFreedom, false);
     return body ? OnBodyCreated(std::move(body), addToWorld) : nullptr;
 }
 
@@ -67,7 +67,7 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateStaticBody(
     const JPH::RefConst<JPH::Shape>& shape, JPH::DVec3 position, JPH::Quat rotation, bool addToWorld)
 {
     auto body = CreateBodyWithShape(shape, "No shape given to static body create", JPH::EMotionType::Static,
-        ObjectLayers::Static, position, rotation, AllDegreesOfFreedom, false);
+        ObjectLayers::Static, position, rotation, cAllDegreesOfFreedom, false);
     if (!body)
         return nullptr;
 
@@ -89,7 +89,7 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateSensor(const JPH::RefCons
 {
     const auto layer = detectStaticBodies ? ObjectLayers::Moving : ObjectLayers::Sensor;
     auto body = CreateBodyWithShape(shape, "No shape given to sensor create", JPH::EMotionType::Static, layer,
-        position, rotation, AllDegreesOfFreedom, true);
+        position, rotation, cAllDegreesOfFreedom, true);
     if (!body)
         return nullptr;
 
@@ -135,13 +135,13 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateBody(const JPH::Shape& sh
 
     bodiesChanged = true;
 
-    return CreateInGlobalPool<PhysicsBody, PhysicsBody::PoolChunkSize>(joltBody, joltBody->GetID());
+    return CreateInGlobalPool<PhysicsBody, PhysicsBody::cPoolChunkSize>(joltBody, joltBody->GetID());
 }
 
 boost::intrusive_ptr<PhysicsBody> PhysicalWorld::OnBodyCreated(boost::intrusive_ptr<PhysicsBody>&& body, bool addToWorld)
 {
     // The low bits of the address carry flags in the Jolt user data.
-    if ((reinterpret_cast<uintptr_t>(body.get()) & PublishedFlagMask) != 0)
+    if ((reinterpret_cast<uintptr_t>(body.get()) & cPublishedFlagMask) != 0)
     {
         Logger::Get().LogError(
             "Allocated PhysicsBody doesn't follow alignment requirements! It uses low bits in the pointer.");

@@ -10,7 +10,7 @@ namespace Quilex::Physics
 namespace
 {
 // A body further off the plane y = 0 than this is moved back onto it (0.0005 as a float).
-constexpr double OffPlaneTolerance = static_cast<double>(0.0005f);
+constexpr double cOffPlaneTolerance = static_cast<double>(0.0005f);
 
 // Runs work on the body under its exclusive lock, or logs failureMessage (still inside
 // the lock's scope) when the id names no body.
@@ -151,7 +151,7 @@ bool PhysicalWorld::FixBodyYCoordinateToZero(JPH::BodyID bodyId)
 
     // Written so that a y that is not a number is left alone. The read lock is gone by
     // now: the body interface takes the write lock itself.
-    if (!(std::abs(position.GetY()) > OffPlaneTolerance))
+    if (!(std::abs(position.GetY()) > cOffPlaneTolerance))
         return false;
 
     physicsSystem->GetBodyInterface().SetPosition(

@@ -50,7 +50,7 @@ void PhysicalWorld::UpdateBodyUserPointer(const PhysicsBody& body)
         return;
     }
 
-    lock.GetBody().SetUserData(reinterpret_cast<uintptr_t>(&body) | (body.flags & PublishedFlagMask));
+    lock.GetBody().SetUserData(reinterpret_cast<uintptr_t>(&body) | (body.flags & cPublishedFlagMask));
 }
 
 void PhysicalWorld::AddCollisionIgnore(PhysicsBody& body, const PhysicsBody& ignoredBody, bool skipDuplicates)

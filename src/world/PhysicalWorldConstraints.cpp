@@ -69,7 +69,7 @@ boost::intrusive_ptr<TrackedConstraint> PhysicalWorld::CreateAxisLockConstraint(
     const auto settings = AxisLockSettings(joltBody.GetCenterOfMassPosition(), axis, lockRotation);
     const JPH::Ref<JPH::Constraint> constraint = new JPH::SixDOFConstraint(JPH::Body::sFixedToWorld, joltBody, settings);
 
-    auto holder = CreateInGlobalPool<TrackedConstraint, TrackedConstraint::PoolChunkSize>(
+    auto holder = CreateInGlobalPool<TrackedConstraint, TrackedConstraint::cPoolChunkSize>(
         constraint, boost::intrusive_ptr<PhysicsBody>(&body));
 
     // Otherwise the constraint waits in the body's list until the body is added.

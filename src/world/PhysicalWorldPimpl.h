@@ -19,8 +19,8 @@ namespace Quilex::Physics
 class PhysicalWorld::Pimpl
 {
 public:
-    static constexpr size_t TimingSamples = 30;
-    static constexpr size_t ActiveCollisionRoom = 50;
+    static constexpr size_t cTimingSamples = 30;
+    static constexpr size_t cActiveCollisionRoom = 50;
 
     Pimpl();
     ~Pimpl();
@@ -32,7 +32,7 @@ public:
     ObjectToBroadPhaseLayerFilter objectToBroadPhaseLayerFilter;
     ObjectLayerPairFilter objectLayerPairFilter;
     JPH::PhysicsSettings physicsSettings;
-    boost::circular_buffer<float> updateDurations{TimingSamples};
+    boost::circular_buffer<float> updateDurations{cTimingSamples};
     std::vector<boost::intrusive_ptr<PhysicsBody>> bodiesNeedingOperationsEachStep;
     SpinLock stepOperationsLock;
     JPH::Vec3 gravity{0.0f, -9.81f, 0.0f};

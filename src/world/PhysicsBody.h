@@ -36,14 +36,14 @@ inline constexpr uint8_t HasCollisionFilter = 0x40;
 } // namespace PhysicsBodyFlag
 
 // The low bits of a Jolt body's user data that carry companion flags.
-inline constexpr uint64_t PublishedFlagMask = 0x07;
+inline constexpr uint64_t cPublishedFlagMask = 0x07;
 
 // The module's companion of one Jolt body, and the handle the host holds for it. Lives
 // in a 144-byte chunk of its class's pool; the Jolt body's user data holds its address.
 class PhysicsBody final : public RefCountedWithRelease<PhysicsBody>
 {
 public:
-    static constexpr int PoolChunkSize = 144;
+    static constexpr int cPoolChunkSize = 144;
 
     PhysicsBody(JPH::Body* body, JPH::BodyID id, void (*releaseFunction)(const PhysicsBody*));
     ~PhysicsBody() override;
@@ -51,7 +51,7 @@ public:
     // The companion of a Jolt body, from the body's user data; null when it names none.
     static PhysicsBody* FromUserData(uint64_t userData)
     {
-        return reinterpret_cast<PhysicsBody*>(userData & ~PublishedFlagMask);
+        return reinterpret_cast<PhysicsBody*>(userData & ~cPublishedFlagMask);
     }
 
     bool EnableBodyControlIfNotAlready();
@@ -108,6 +108,6 @@ private:
     bool waitingForFirstAdd = false;
 };
 
-static_assert(sizeof(PhysicsBody) == PhysicsBody::PoolChunkSize, "PhysicsBody fills exactly one pool chunk");
+static_assert(sizeof(PhysicsBody) == PhysicsBody::cPoolChunkSize, "PhysicsBody fills exactly one pool chunk");
 
 } // namespace Quilex::Physics

@@ -18,7 +18,7 @@ class PhysicalWorld;
 class TrackedConstraint final : public RefCountedWithRelease<TrackedConstraint>
 {
 public:
-    static constexpr int PoolChunkSize = 64;
+    static constexpr int cPoolChunkSize = 64;
 
     TrackedConstraint(const JPH::Ref<JPH::Constraint>& constraint, const boost::intrusive_ptr<PhysicsBody>& body,
         void (*releaseFunction)(const TrackedConstraint*));
@@ -37,6 +37,6 @@ public:
     bool attachedToBodies = true;
 };
 
-static_assert(sizeof(TrackedConstraint) <= TrackedConstraint::PoolChunkSize, "TrackedConstraint fits its pool chunk");
+static_assert(sizeof(TrackedConstraint) <= TrackedConstraint::cPoolChunkSize, "TrackedConstraint fits its pool chunk");
 
 } // namespace Quilex::Physics

@@ -15,7 +15,7 @@ using Quilex::Physics::TrackedConstraint;
 namespace
 {
 using ConstraintPointer = boost::intrusive_ptr<TrackedConstraint>;
-constexpr int ChunkSize = TrackedConstraint::PoolChunkSize;
+constexpr int ChunkSize = TrackedConstraint::cPoolChunkSize;
 
 class BodyConstraintHooks : public ::testing::Test, public WorldFixture
 {

@@ -131,7 +131,8 @@ TEST_F(CollisionRecording, BothSidesRecordWithThemselvesFirst)
     const int32_t* firstCount = world->EnableCollisionRecording(*first, otherRecords.data(), 2);
 
     BeginStep(3, false);
-    const auto childTwo = compoundShape.Shape()->GetSubShapeIDOfBulletChild(2);
+    const auto childTwo =
+        JPH::SubShapeIDCreator().PushID(2, compoundShape.Shape()->GetSubShapeIDBitsRecursive()).GetID();
     Contact(Added, *compound, *first, -0.01f, childTwo, JPH::SubShapeID());
 
     ASSERT_EQ(*compoundCount, 1);

@@ -1,17 +1,19 @@
-// The state dump, read back with Bullet's world importer: the same bodies, shapes and
-// transforms as the world holds.
+// The state dump, read back: the same bodies, shapes and transforms as the world holds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
-#include "BulletWorldImporter/btBulletWorldImporter.h"
-#include "btBulletDynamicsCommon.h"
 #include "WorldInternalSupport.h"
+#include "support/BulletDumpReader.h"
 
 using namespace WorldTest;
+using DumpTest::DumpedBody;
+using DumpTest::DumpedShapeType;
 
 namespace
 {
@@ -24,15 +26,14 @@ protected:
         std::filesystem::temp_directory_path() / ("quilex-world-dump-" + std::to_string(::getpid()) + ".bullet");
 };
 
-const btCollisionObject* BodyNear(btBulletWorldImporter& importer, const JPH::DVec3& position)
+const DumpedBody* BodyNear(const std::vector<DumpedBody>& bodies, const JPH::DVec3& position)
 {
-    for (int index = 0; index < importer.getNumRigidBodies(); ++index)
+    for (const DumpedBody& body : bodies)
     {
-        const btCollisionObject* body = importer.getRigidBodyByIndex(index);
-        const btVector3& origin = body->getWorldTransform().getOrigin();
-        if (std::abs(origin.x() - position.GetX()) < 1e-6 && std::abs(origin.y() - position.GetY()) < 1e-6 &&
-            std::abs(origin.z() - position.GetZ()) < 1e-6)
-            return body;
+        if (std::abs(body.position.GetX() - position.GetX()) < 1e-6 &&
+            std::abs(body.position.GetY() - position.GetY()) < 1e-6 &&
+            std::abs(body.position.GetZ() - position.GetZ()) < 1e-6)
+            return &body;
     }
     return nullptr;
 }
@@ -47,27 +48,24 @@ TEST_F(WorldDump, ImporterLoadsTheSameBodiesShapesAndTransforms)
 
     ASSERT_TRUE(world->DumpSystemState(path.string()));
 
-    btBulletWorldImporter importer(nullptr);
-    ASSERT_TRUE(importer.loadFile(path.string().c_str()));
-    EXPECT_EQ(importer.getNumRigidBodies(), 3);
+    const auto bodies = DumpTest::ReadBulletDump(path.string());
+    ASSERT_TRUE(bodies.has_value());
+    EXPECT_EQ(bodies->size(), 3u);
 
-    const btCollisionObject* floorCopy = BodyNear(importer, JPH::DVec3(0, -1, 0));
-    const btCollisionObject* ballCopy = BodyNear(importer, JPH::DVec3(1.5, 4.0, -2.0));
-    const btCollisionObject* crateCopy = BodyNear(importer, JPH::DVec3(-3.0, 2.0, 0.25));
+    const DumpedBody* floorCopy = BodyNear(*bodies, JPH::DVec3(0, -1, 0));
+    const DumpedBody* ballCopy = BodyNear(*bodies, JPH::DVec3(1.5, 4.0, -2.0));
+    const DumpedBody* crateCopy = BodyNear(*bodies, JPH::DVec3(-3.0, 2.0, 0.25));
     ASSERT_NE(floorCopy, nullptr);
     ASSERT_NE(ballCopy, nullptr);
     ASSERT_NE(crateCopy, nullptr);
 
-    EXPECT_EQ(ballCopy->getCollisionShape()->getShapeType(), SPHERE_SHAPE_PROXYTYPE);
-    EXPECT_EQ(crateCopy->getCollisionShape()->getShapeType(), BOX_SHAPE_PROXYTYPE);
-    EXPECT_EQ(floorCopy->getCollisionShape()->getShapeType(), BOX_SHAPE_PROXYTYPE);
-    EXPECT_TRUE(floorCopy->isStaticObject());
-    EXPECT_FALSE(ballCopy->isStaticObject());
+    EXPECT_EQ(ballCopy->shapeType, DumpedShapeType::Sphere);
+    EXPECT_EQ(crateCopy->shapeType, DumpedShapeType::Box);
+    EXPECT_EQ(floorCopy->shapeType, DumpedShapeType::Box);
+    EXPECT_TRUE(floorCopy->isStatic);
+    EXPECT_FALSE(ballCopy->isStatic);
+    EXPECT_NEAR(std::abs(crateCopy->rotation.Dot(turned)), 1.0f, 1e-6f);
 
-    const btQuaternion rotation = crateCopy->getWorldTransform().getRotation();
-    EXPECT_NEAR(std::abs(rotation.dot(btQuaternion(0.0, 0.38268343, 0.0, 0.92387953))), 1.0, 1e-6);
-
-    importer.deleteAllData();
     for (auto* body : {&crate, &ball, &floor})
         world->DestroyBody(*body);
 }
@@ -80,9 +78,8 @@ TEST_F(WorldDump, SecondDumpReplacesTheFirst)
     world->DestroyBody(crate);
     ASSERT_TRUE(world->DumpSystemState(path.string()));
 
-    btBulletWorldImporter importer(nullptr);
-    ASSERT_TRUE(importer.loadFile(path.string().c_str()));
-    EXPECT_EQ(importer.getNumRigidBodies(), 1);
-    importer.deleteAllData();
+    const auto bodies = DumpTest::ReadBulletDump(path.string());
+    ASSERT_TRUE(bodies.has_value());
+    EXPECT_EQ(bodies->size(), 1u);
     world->DestroyBody(ball);
 }

@@ -177,10 +177,8 @@ TEST_F(WorldStepping, DestroyingAWorldWaitsForItsBackgroundRun)
         destroyed->ProcessInBackground(0.11f);
 
         std::thread destroyer([destroyed]() { delete destroyed; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         const char* message = "World is being destroyed while a background operation is in progress";
-        while (log.Count(message) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(log.WaitFor(message));
         EXPECT_EQ(log.Count(message), 1);
 
         worker.Release();

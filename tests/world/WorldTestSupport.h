@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -64,6 +66,16 @@ public:
         messages.clear();
     }
 
+    // Waits until the message has arrived once, at most the given time; true when it did.
+    bool WaitFor(const std::string& text, int8_t level = 3, std::chrono::seconds limit = std::chrono::seconds(10))
+    {
+        std::unique_lock lock(mutex);
+        return arrived.wait_for(lock, limit, [&] {
+            return std::any_of(messages.begin(), messages.end(),
+                [&](const Message& message) { return message.text == text && message.level == level; });
+        });
+    }
+
 private:
     static LogCapture*& Instance()
     {
@@ -75,12 +87,16 @@ private:
     {
         if (LogCapture* capture = Instance())
         {
-            std::lock_guard lock(capture->mutex);
-            capture->messages.push_back({std::string(message, static_cast<size_t>(length)), level});
+            {
+                std::lock_guard lock(capture->mutex);
+                capture->messages.push_back({std::string(message, static_cast<size_t>(length)), level});
+            }
+            capture->arrived.notify_all();
         }
     }
 
     mutable std::mutex mutex;
+    std::condition_variable arrived;
     std::vector<Message> messages;
 };
 

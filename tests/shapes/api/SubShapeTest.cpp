@@ -1,4 +1,4 @@
-#include "shapes/ShapeApiTestSupport.h"
+#include "ShapeApiTestSupport.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "core/TaskSystem.h"
 #include "core/ThreadNames.h"
+#include "support/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,9 @@ TEST(TaskSystem, AfterShutdownThreadCountChangesAreRefused)
 
     std::atomic<bool> ran = false;
     QueueFunction([&] { ran = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // A worker would take the task before the quit message of this shut-down; without
+    // workers the shut-down releases it unrun.
+    taskSystem.Shutdown();
     EXPECT_FALSE(ran) << "no worker is left to take it";
 }
 
@@ -169,7 +172,8 @@ TEST(TaskSystemDeathTest, TaskThatThrowsEndsTheProcessWithItsMessage)
             Quilex::Logger::Get().SetLogTargetOverride(
                 [](std::string_view message, LogLevel) { fprintf(stderr, "%.*s\n", int(message.size()), message.data()); });
             QueueFunction([] { throw std::runtime_error("broken step"); });
-            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::promise<void> never;
+            never.get_future().wait();
         },
         "Background task exception: broken step");
 }
@@ -185,8 +189,10 @@ TEST(TaskSystem, ShutdownEndsWorkersAndNeitherLosesNorRepeatsQueuedTasks)
         BlockedWorker second;
         for (int i = 0; i < 100; ++i)
             QueueFunction([&ran, token] { ++ran; });
+        // The workers are released only once the shut-down waits for them.
+        const pid_t shuttingDown = ThreadState::CurrentThreadId();
         std::thread releaser([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ThreadState::WaitUntilBlocked(shuttingDown);
             first.Release();
             second.Release();
         });
@@ -252,10 +258,8 @@ TEST(TaskSystem, FullQueueMakesAQuitTaskWaitWithTheStuckMessage)
         // The workers make room only once the Quit task has reported being stuck; a loaded
         // machine stretches the back-off's sleeps, so wait for the message, not for a time.
         std::thread releaser([&] {
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!capture.Contains("Task system stuck trying to add new jobs to the queue", LogLevel::Error) &&
-                std::chrono::steady_clock::now() < giveUp)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            capture.WaitFor("Task system stuck trying to add new jobs to the queue", LogLevel::Error,
+                std::chrono::seconds(60));
             first.Release();
             second.Release();
         });

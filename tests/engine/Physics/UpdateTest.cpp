@@ -1,6 +1,6 @@
 // The update on a job system: determinism, concurrent updates, limits.
 
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 #include "engine/Physics/PhysicsStepListener.h"
 

@@ -1,3 +1,4 @@
+#include "engine/Bullet/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/SphereShape.h"
 #include "engine/Shapes/StaticCompoundShape.h"
@@ -58,7 +59,7 @@ TEST_F(shapes_TwoLevelCompound, BitsAddUpOverTheLevels)
 
 TEST_F(shapes_TwoLevelCompound, FlatBulletChildrenMapToFullPaths)
 {
-    ASSERT_NE(compound->GetBulletBodyShape(), nullptr);
+    ASSERT_NE(ShapeAccess::BodyShapeOf(*compound), nullptr);
     std::vector<uint32> expected = {SubShapeIDCreator().PushID(0, 2).GetID().GetValue()};
     for (uint i = 0; i < 5; ++i)
         expected.push_back(SubShapeIDCreator().PushID(1, 2).PushID(i, 3).GetID().GetValue());

@@ -1,6 +1,6 @@
 // The state dump, read back with Bullet's own world importer.
 
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 #include "engine/Physics/PhysicsScene.h"
 #include "engine/Physics/StreamOutWrapper.h"

@@ -1,6 +1,6 @@
 // Six-degrees-of-freedom constraints to the fixed world: which kinds hold a body, how
 // exactly the fixed axes hold under gravity and impacts, and how several combine.
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 #include "engine/Constraints/SixDOFConstraint.h"
 

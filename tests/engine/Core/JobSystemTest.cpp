@@ -1,4 +1,5 @@
 #include "engine/Core/JobSystemWithBarrier.h"
+#include "support/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +156,10 @@ TEST(CoreJobSystem, WaiterWakesForJobsFinishedOnOtherThreads)
 
     JobSystem::Barrier* barrier = system.CreateBarrier();
     barrier->AddJob(slow);
+    // The job finishes only once the waiter sleeps on the barrier.
+    const pid_t waiter = ThreadState::CurrentThreadId();
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ThreadState::WaitUntilBlocked(waiter);
         release = true;
     });
     system.WaitForJobs(barrier);

@@ -1,3 +1,4 @@
+#include "engine/Bullet/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/ConvexHullShape.h"
 #include "engine/Shapes/RotatedTranslatedShape.h"
@@ -33,7 +34,7 @@ Ref<Shape> CubeHull(Vec3 inCentre, float inHalfExtent, float inConvexRadius)
 TEST(shapes_BulletShape, BoxCollidesAtItsHalfExtents)
 {
     const Ref<Shape> box = new BoxShape(Vec3(0.5f, 1.0f, 2.0f), 0.05f);
-    const btCollisionShape* bullet = box->GetBulletBodyShape();
+    const btCollisionShape* bullet = ShapeAccess::BodyShapeOf(*box);
     ASSERT_EQ(bullet->getShapeType(), BOX_SHAPE_PROXYTYPE);
     EXPECT_NEAR(bullet->getMargin(), 0.05, 1.0e-9);
     const btVector3 corner = Support(bullet, btVector3(1, 1, 1));
@@ -45,7 +46,7 @@ TEST(shapes_BulletShape, BoxCollidesAtItsHalfExtents)
 TEST(shapes_BulletShape, ConvexRadiusAboveAHalfExtentIsLimited)
 {
     const Ref<Shape> box = new BoxShape(Vec3::sReplicate(0.01f), 0.05f);
-    const btCollisionShape* bullet = box->GetBulletBodyShape();
+    const btCollisionShape* bullet = ShapeAccess::BodyShapeOf(*box);
     EXPECT_LE(bullet->getMargin(), 0.01 + 1.0e-9);
     EXPECT_NEAR(Support(bullet, btVector3(1, 0, 0)).x(), 0.01, 1.0e-6);
 }
@@ -55,7 +56,7 @@ TEST(shapes_BulletShape, HullIsShrunkByItsRadiusAndCollidesAtItsPoints)
     const Ref<Shape> hull = CubeHull(Vec3::sZero(), 1.0f, 0.05f);
     ASSERT_NE(hull, nullptr);
     EXPECT_NEAR(static_cast<const ConvexHullShape&>(*hull).GetConvexRadius(), 0.05f, 1.0e-6f);
-    const btCollisionShape* bullet = hull->GetBulletBodyShape();
+    const btCollisionShape* bullet = ShapeAccess::BodyShapeOf(*hull);
     ASSERT_EQ(bullet->getShapeType(), CONVEX_HULL_SHAPE_PROXYTYPE);
     EXPECT_NEAR(bullet->getMargin(), 0.05, 1.0e-6);
     EXPECT_NEAR(Support(bullet, btVector3(1, 0, 0)).x(), 1.0, 2.0e-4);
@@ -67,7 +68,7 @@ TEST(shapes_BulletShape, OffCentreHullIsExpressedAboutItsCentreOfMass)
     const Ref<Shape> hull = CubeHull(Vec3(10, 0, 0), 1.0f, 0.0f);
     ASSERT_NE(hull, nullptr);
     EXPECT_TRUE(hull->GetCenterOfMass().IsClose(Vec3(10, 0, 0), 1.0e-8f));
-    const btCollisionShape* bullet = hull->GetBulletBodyShape();
+    const btCollisionShape* bullet = ShapeAccess::BodyShapeOf(*hull);
     ASSERT_EQ(bullet->getShapeType(), CONVEX_HULL_SHAPE_PROXYTYPE);
     EXPECT_NEAR(Support(bullet, btVector3(1, 0, 0)).x(), 1.0, 1.0e-5);
     EXPECT_NEAR(Support(bullet, btVector3(-1, 0, 0)).x(), -1.0, 1.0e-5);
@@ -78,7 +79,7 @@ Vec3 SupportInShapeSpace(const Shape& inShape, Vec3 inDirection)
 {
     const Mat44 principal = Mat44::sRotationTranslation(inShape.GetPrincipalRotation(), inShape.GetCenterOfMass());
     const Vec3 local = principal.Multiply3x3Transposed(inDirection);
-    const btCollisionShape* bullet = inShape.GetBulletBodyShape();
+    const btCollisionShape* bullet = ShapeAccess::BodyShapeOf(inShape);
     btTransform childTransform = btTransform::getIdentity();
     if (bullet->getShapeType() == COMPOUND_SHAPE_PROXYTYPE)
     {
@@ -116,7 +117,7 @@ TEST(shapes_BulletShape, ShapeThatNeedsAPlacementGetsACompoundOfOneChildWithoutP
     // axes and the cube needs its rotation as a child transform.
     const Ref<Shape> placed = new RotatedTranslatedShape(
         Vec3(4, 5, 6), Quat::sRotation(Vec3::sAxisZ(), 0.5f), new BoxShape(Vec3::sReplicate(1.0f)));
-    const btCollisionShape* bullet = placed->GetBulletBodyShape();
+    const btCollisionShape* bullet = ShapeAccess::BodyShapeOf(*placed);
     ASSERT_EQ(bullet->getShapeType(), COMPOUND_SHAPE_PROXYTYPE);
     EXPECT_EQ(static_cast<const btCompoundShape*>(bullet)->getNumChildShapes(), 1);
     EXPECT_TRUE(placed->GetSubShapeIDOfBulletChild(0).IsEmpty());
@@ -141,7 +142,7 @@ TEST(shapes_BulletShape, CompoundChildrenOfOneShapeShareItsBulletShape)
     ASSERT_TRUE(result.IsValid());
     const Ref<Shape> compound = result.Get();
 
-    const auto* bullet = static_cast<const btCompoundShape*>(compound->GetBulletBodyShape());
+    const auto* bullet = static_cast<const btCompoundShape*>(ShapeAccess::BodyShapeOf(*compound));
     ASSERT_EQ(bullet->getShapeType(), COMPOUND_SHAPE_PROXYTYPE);
     ASSERT_EQ(bullet->getNumChildShapes(), 4);
     for (int i = 0; i < 4; ++i)
@@ -171,7 +172,7 @@ TEST(shapes_BulletShape, DegenerateDimensionsStillGiveABulletShape)
     };
     for (const Ref<Shape>& shape : shapes)
     {
-        const btCollisionShape* bullet = shape->GetBulletBodyShape();
+        const btCollisionShape* bullet = ShapeAccess::BodyShapeOf(*shape);
         ASSERT_NE(bullet, nullptr);
         btVector3 minimum, maximum;
         bullet->getAabb(btTransform::getIdentity(), minimum, maximum);

@@ -1,6 +1,6 @@
 // Bodies falling, resting, sleeping and touching: the behaviour of a physics step.
 
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 #include "engine/Body/BodyActivationListener.h"
 #include "engine/Physics/ContactListener.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ struct RuleCase
     Rules rules;
     bool touch;
 };
+
+// Test listings show the case's name, not the bytes of its callable.
+void PrintTo(const RuleCase& ruleCase, std::ostream* stream)
+{
+    *stream << ruleCase.name;
+}
 
 const RuleCase ruleCases[] = {
     {"no rules", [](auto, auto, auto) {}, true},

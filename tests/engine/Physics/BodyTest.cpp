@@ -1,6 +1,6 @@
 // Body ids, the body table, locks and the motion setters.
 
-#include "physics_test_support.h"
+#include "PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
