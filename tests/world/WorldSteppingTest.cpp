@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,35 +52,42 @@ protected:
 class BlockedWorker
 {
 public:
-    BlockedWorker()
+    BlockedWorker() : state(std::make_shared<State>())
     {
         SetNativeExecutorThreads(1);
-        Quilex::TaskSystem::QueuedTask task(std::function<void()>([this]() {
-            std::unique_lock lock(mutex);
-            started = true;
-            changed.notify_all();
-            changed.wait(lock, [this]() { return released; });
-        }));
+        std::function<void()> block = [shared = state]() {
+            std::unique_lock lock(shared->mutex);
+            shared->started = true;
+            shared->changed.notify_all();
+            shared->changed.wait(lock, [&shared]() { return shared->released; });
+        };
+        Quilex::TaskSystem::QueuedTask task(std::move(block));
         Quilex::TaskSystem::Get().QueueTask(std::move(task));
 
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this]() { return started; });
+        std::unique_lock lock(state->mutex);
+        state->changed.wait(lock, [this]() { return state->started; });
     }
 
     ~BlockedWorker() { Release(); }
 
     void Release()
     {
-        std::lock_guard lock(mutex);
-        released = true;
-        changed.notify_all();
+        std::lock_guard lock(state->mutex);
+        state->released = true;
+        state->changed.notify_all();
     }
 
 private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool started = false;
-    bool released = false;
+    // Shared with the task, which may still be waking up after this object is gone.
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool started = false;
+        bool released = false;
+    };
+
+    std::shared_ptr<State> state;
 };
 } // namespace
 
