@@ -5,6 +5,9 @@
 #include "engine/Bullet/RigidBody.h"
 #include "engine/Bullet/ShapeAccess.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace JPH {
 
 Body::Body(const BodyID& inID, const BodyCreationSettings& inSettings)
@@ -110,18 +113,37 @@ RVec3 Body::GetPosition() const
     return ToDVec3(transform.getOrigin() - rotation * ToBullet(mPrincipalOffset));
 }
 
-Quat Body::GetRotation() const
+Quat Body::GetRotation() const { return mRotation; }
+
+void Body::FollowBulletRotation()
 {
-    btQuaternion rotation;
-    mRigidBody->getCenterOfMassTransform().getBasis().getRotation(rotation);
-    return ToQuat(rotation * ToBullet(mPrincipalRotation).inverse());
+    if (!mRigidBody->isActive())
+        return;
+
+    btQuaternion principal;
+    mRigidBody->getCenterOfMassTransform().getBasis().getRotation(principal);
+    btQuaternion turned = (principal * ToBullet(mPrincipalRotation).inverse()).normalized();
+    const btQuaternion kept = ToBullet(mRotation).normalized();
+    if (turned.dot(kept) < 0)
+        turned = -turned;
+
+    // Bullet rebuilds the basis of every awake body each step; that round trip moves it by
+    // about 1e-16, far below what a float quaternion holds.
+    constexpr btScalar cUnturned = 1.0e-9;
+    const btQuaternion change = turned - kept;
+    if (std::max({std::fabs(change.x()), std::fabs(change.y()), std::fabs(change.z()), std::fabs(change.w())})
+        <= cUnturned)
+        return;
+
+    mRotation = ToQuat(turned);
 }
 
 RVec3 Body::GetCenterOfMassPosition() const { return ToDVec3(mRigidBody->getCenterOfMassTransform().getOrigin()); }
 
 void Body::SetBulletTransform(RVec3 inPosition, Quat inRotation)
 {
-    const btMatrix3x3 rotation(ToBullet(inRotation));
+    mRotation = inRotation.Normalized();
+    const btMatrix3x3 rotation(ToBullet(mRotation));
     btTransform transform(rotation * btMatrix3x3(ToBullet(mPrincipalRotation)),
         ToBullet(inPosition) + rotation * ToBullet(mPrincipalOffset));
     mRigidBody->setCenterOfMassTransform(transform);
@@ -142,6 +164,8 @@ void Body::SetShapeInternal(const Shape* inShape, bool inUpdateMassProperties)
     mShape = inShape;
     ApplyShapeToRigidBody(inUpdateMassProperties);
     SetBulletTransform(position, rotation);
+    // Normalising again could change the last bits of the kept quaternion.
+    mRotation = rotation;
 }
 
 void Body::ApplyShapeToRigidBody(bool inUpdateMassProperties)

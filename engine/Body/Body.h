@@ -110,6 +110,10 @@ private:
     void SetBulletTransform(RVec3 inPosition, Quat inRotation);
     // Moves the body's frame to inPosition, keeping its rotation exactly.
     void SetBulletPosition(RVec3 inPosition);
+    // After Bullet integrated an awake body: takes its new rotation with the sign nearest
+    // the kept one, so the quaternion never flips hemisphere between steps; a body that
+    // did not turn keeps its quaternion exactly.
+    void FollowBulletRotation();
     // Radius of the sphere about the centre of mass that holds the shape (for sleeping).
     float GetSleepRadius() const { return mSleepRadius; }
 
@@ -121,6 +125,9 @@ private:
     // Frame of the Bullet body in body space: the shape's centre of mass and principal axes.
     Vec3 mPrincipalOffset = Vec3::sZero();
     Quat mPrincipalRotation = Quat::sIdentity();
+    // The body's rotation as set (normalised) or as last turned by a step. Bullet keeps only
+    // a basis matrix, whose quaternion has either sign.
+    Quat mRotation = Quat::sIdentity();
     float mSleepRadius = 1.0f;
     float mFriction = 0.2f;
     float mRestitution = 0.0f;

@@ -266,6 +266,8 @@ void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings)
     calculateSimulationIslands();
     solveConstraints(solverInfo);
     integrateTransforms(inDeltaTime);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        BodyOf(m_nonStaticRigidBodies[i]).FollowBulletRotation();
     // Queries between updates, and the next step's pairs, find the bodies where they moved.
     updateAabbs();
     updateActions(inDeltaTime);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 
 namespace JPH {
 
@@ -16,7 +17,10 @@ CompoundShape::CompoundShape(EShapeSubType inSubType, SubShapes inSubShapes)
     : Shape(EShapeType::Compound, inSubType), mSubShapes(std::move(inSubShapes))
 {
     for (const SubShape& subShape : mSubShapes)
+    {
         mBounds.Encapsulate(subShape.mShape->GetLocalBounds().Transformed(subShape.GetLocalTransform()));
+        mNestingDepth = std::max(mNestingDepth, subShape.mShape->GetNestingDepth() + 1);
+    }
     SumMassProperties();
 }
 
@@ -87,6 +91,7 @@ bool CompoundShapeSettings::BuildSubShapes(CompoundShape::SubShapes& outSubShape
     }
     outSubShapes.reserve(mSubShapes.size());
     uint deepest = 0;
+    uint deepestNesting = 0;
     for (const SubShapeSettings& settings : mSubShapes)
     {
         RefConst<Shape> shape = settings.mShapePtr;
@@ -112,11 +117,18 @@ bool CompoundShapeSettings::BuildSubShapes(CompoundShape::SubShapes& outSubShape
             return false;
         }
         deepest = std::max(deepest, shape->GetSubShapeIDBitsRecursive());
+        deepestNesting = std::max(deepestNesting, shape->GetNestingDepth());
         outSubShapes.push_back(CompoundShape::SubShape{shape, settings.mPosition, settings.mRotation, settings.mUserData});
     }
     if (CompoundShape::sSubShapeIDBits(uint(outSubShapes.size())) + deepest > SubShapeID::cMaxBits)
     {
         outResult.SetError("Compound hierarchy is too deep for the bits of a sub shape id");
+        return false;
+    }
+    if (deepestNesting + 1 > CompoundShape::cMaxNestingDepth)
+    {
+        outResult.SetError("Compound hierarchy is nested deeper than " + std::to_string(CompoundShape::cMaxNestingDepth)
+            + " levels");
         return false;
     }
     return true;

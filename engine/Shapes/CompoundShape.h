@@ -24,6 +24,12 @@ public:
     };
     using SubShapes = std::vector<SubShape>;
 
+    // Deepest nesting (GetNestingDepth) that a compound may have, counting the compound's
+    // own level. Building, collision and release walk a hierarchy recursively; this keeps
+    // their stack use small, and is far above the 32 levels of compounds of two or more
+    // sub-shapes that the sub-shape id bits allow.
+    static constexpr uint cMaxNestingDepth = 256;
+
     CompoundShape(EShapeSubType inSubType, SubShapes inSubShapes);
 
     uint GetNumSubShapes() const { return uint(mSubShapes.size()); }
@@ -77,8 +83,8 @@ public:
 protected:
     // Builds the sub-shapes; on a refusal (no sub-shapes, a sub-shape without shape, a
     // sub-shape that fails to build, a position or rotation that is not finite or a zero
-    // rotation, a hierarchy deeper than a sub-shape id holds) sets the error in outResult
-    // and returns false.
+    // rotation, a hierarchy deeper than a sub-shape id holds or nested deeper than
+    // cMaxNestingDepth) sets the error in outResult and returns false.
     bool BuildSubShapes(CompoundShape::SubShapes& outSubShapes, ShapeResult& outResult) const;
 };
 

@@ -6,6 +6,7 @@ RotatedTranslatedShape::RotatedTranslatedShape(Vec3 inPosition, Quat inRotation,
     : Shape(EShapeType::Decorated, EShapeSubType::RotatedTranslated), mPosition(inPosition), mRotation(inRotation),
       mInnerShape(inShape)
 {
+    mNestingDepth = mInnerShape->GetNestingDepth() + 1;
 }
 
 MassProperties RotatedTranslatedShape::GetMassProperties() const

@@ -87,12 +87,18 @@ public:
     virtual uint GetSubShapeIDBitsRecursive() const { return 0; }
     // Material of the shape (of its first leaf for a shape made of several).
     virtual const PhysicsMaterial* GetMaterial() const;
+    // Levels of compounds and decorations above the deepest leaf; 0 for a leaf shape.
+    uint GetNestingDepth() const { return mNestingDepth; }
 
     // Face for the physics layer, see the top of this header.
     Quat GetPrincipalRotation() const;
     Vec3 GetPrincipalMoments() const;
     SubShapeID GetSubShapeIDOfBulletChild(int inChildIndex) const;
     SubShapeID GetSubShapeIDOfBulletTriangle(int inPartId, int inTriangleIndex) const;
+
+protected:
+    // Set by the shapes that hold other shapes.
+    uint mNestingDepth = 0;
 
 private:
     friend struct ShapeAccess;

@@ -105,7 +105,7 @@ extern "C" QUILEX_EXPORT void ReleasePhysicsBodyReference(PhysicsBody* body)
     const ExportGuard guard("ReleasePhysicsBodyReference");
     guard.Run([body] {
         if (body != nullptr)
-            intrusive_ptr_release(body);
+            body->ReleaseHostReference();
     });
 }
 

@@ -129,11 +129,22 @@ public:
 
     static constexpr uint32_t cTempAllocatorSize = 32 * 1024 * 1024;
 
+    // Bound on the accumulator's magnitude after a delta is added. Below 64 s the float
+    // accumulator's unit in the last place is at most 2^-18 s, so the rounding of all the
+    // step subtractions of one countdown adds up to less than a third of a step and a call
+    // runs the steps its delta is worth; from 2^19 s on a subtraction no longer changes it.
+    static constexpr float cMaxAccumulatedTime = 64.0f;
+
 private:
     class Pimpl;
 
     void InitPhysicsWorld();
 
+    // Adds an accepted delta to the accumulator and marks a new process call; a delta that
+    // is not finite or takes the accumulator to cMaxAccumulatedTime is logged and refused.
+    bool AddToAccumulator(float delta);
+    // While the accumulator exceeds one step: takes a step off it and runs that step.
+    bool RunDueSteps();
     void StepPhysics(float step);
     void StepAllPhysicsStepsInBackground();
     void CountDownToBroadPhaseOptimization();

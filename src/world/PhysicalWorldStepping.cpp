@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 #include <numeric>
+#include <sstream>
 #include <utility>
 
 #include <immintrin.h>
@@ -16,21 +17,31 @@ namespace Quilex::Physics
 {
 namespace
 {
-const char* UpdateErrorMessage(JPH::EPhysicsUpdateError error)
+// Logs the message of each limit that a physics update ran into; flags the engine does
+// not name are reported once as unknown.
+void LogUpdateErrors(JPH::EPhysicsUpdateError errors)
 {
-    switch (error)
+    struct NamedError
     {
-    case JPH::EPhysicsUpdateError::None:
-        return nullptr;
-    case JPH::EPhysicsUpdateError::ManifoldCacheFull:
-        return "Physics update error: manifold cache full";
-    case JPH::EPhysicsUpdateError::BodyPairCacheFull:
-        return "Physics update error: body pair cache full";
-    case JPH::EPhysicsUpdateError::ContactConstraintsFull:
-        return "Physics update error: contact constraints full";
-    default:
-        return "Physics update error: unknown";
+        JPH::EPhysicsUpdateError flag;
+        const char* message;
+    };
+    static constexpr NamedError namedErrors[] = {
+        {JPH::EPhysicsUpdateError::ManifoldCacheFull, "Physics update error: manifold cache full"},
+        {JPH::EPhysicsUpdateError::BodyPairCacheFull, "Physics update error: body pair cache full"},
+        {JPH::EPhysicsUpdateError::ContactConstraintsFull, "Physics update error: contact constraints full"},
+    };
+
+    auto unnamed = static_cast<uint32_t>(errors);
+    for (const auto& [flag, message] : namedErrors)
+    {
+        if ((errors & flag) != JPH::EPhysicsUpdateError::None)
+            Logger::Get().Log(message, LogLevel::Error);
+        unnamed &= ~static_cast<uint32_t>(flag);
     }
+
+    if (unnamed != 0)
+        Logger::Get().Log("Physics update error: unknown", LogLevel::Error);
 }
 
 // Queues one function to run on a worker thread.
@@ -49,22 +60,10 @@ bool PhysicalWorld::Process(float delta)
         return false;
     }
 
-    newProcessCall = true;
-    elapsedSinceUpdate += delta;
-
-    const float step = StepLength();
-
-    // Written so that an accumulator that is not a number runs nothing.
-    if (!(elapsedSinceUpdate > step))
+    if (!AddToAccumulator(delta))
         return false;
 
-    do
-    {
-        elapsedSinceUpdate -= step;
-        StepPhysics(step);
-    } while (elapsedSinceUpdate > step);
-
-    return true;
+    return RunDueSteps();
 }
 
 void PhysicalWorld::ProcessInBackground(float delta)
@@ -77,10 +76,7 @@ void PhysicalWorld::ProcessInBackground(float delta)
         return;
     }
 
-    newProcessCall = true;
-    elapsedSinceUpdate += delta;
-
-    if (elapsedSinceUpdate < StepLength())
+    if (!AddToAccumulator(delta) || elapsedSinceUpdate < StepLength())
     {
         backgroundRunning.store(false);
         return;
@@ -89,16 +85,41 @@ void PhysicalWorld::ProcessInBackground(float delta)
     QueueFunctionTask(TaskSystem::Get(), [this]() { StepAllPhysicsStepsInBackground(); });
 }
 
-void PhysicalWorld::StepAllPhysicsStepsInBackground()
+bool PhysicalWorld::AddToAccumulator(float delta)
+{
+    const float accumulated = elapsedSinceUpdate + delta;
+    if (!(std::fabs(accumulated) < cMaxAccumulatedTime))
+    {
+        std::ostringstream message;
+        message << "Physics process refused a delta that is not finite or brings the accumulated time to "
+                << cMaxAccumulatedTime << " s or more: " << delta;
+        Logger::Get().Log(message.str(), LogLevel::Error);
+        return false;
+    }
+
+    newProcessCall = true;
+    elapsedSinceUpdate = accumulated;
+    return true;
+}
+
+bool PhysicalWorld::RunDueSteps()
 {
     const float step = StepLength();
+    bool stepped = false;
 
     while (elapsedSinceUpdate > step)
     {
         elapsedSinceUpdate -= step;
         StepPhysics(step);
+        stepped = true;
     }
 
+    return stepped;
+}
+
+void PhysicalWorld::StepAllPhysicsStepsInBackground()
+{
+    RunDueSteps();
     backgroundRunning.exchange(false);
 }
 
@@ -114,14 +135,13 @@ void PhysicalWorld::StepPhysics(float step)
 {
     CountDownToBroadPhaseOptimization();
 
-    const auto start = std::chrono::system_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     const auto result =
         physicsSystem->Update(step, collisionStepsPerUpdate, tempAllocator.get(), &TaskSystem::Get());
     newProcessCall = false;
-    const auto end = std::chrono::system_clock::now();
+    const auto end = std::chrono::steady_clock::now();
 
-    if (const char* message = UpdateErrorMessage(result))
-        Logger::Get().Log(message, LogLevel::Error);
+    LogUpdateErrors(result);
 
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
     RecordUpdateDuration(static_cast<float>(static_cast<float>(nanoseconds) / 1e9));

@@ -81,6 +81,39 @@ void PhysicsBody::MarkCreatedWithoutAdding(PhysicalWorld* creator)
     waitingForFirstAdd = true;
 }
 
+void PhysicsBody::ReleaseHostReference()
+{
+    if (!IsInWorld() && !constraintsThisIsPartOf.empty() && GetRefCount() - 1 == ReferencesFromOwnWaitingConstraints())
+        DetachWaitingConstraints();
+
+    intrusive_ptr_release(this);
+}
+
+int64_t PhysicsBody::ReferencesFromOwnWaitingConstraints() const
+{
+    int64_t references = 0;
+    for (const auto& constraint : constraintsThisIsPartOf)
+    {
+        const auto entries = std::count(constraintsThisIsPartOf.begin(), constraintsThisIsPartOf.end(), constraint);
+        if (constraint->containedInWorld != nullptr || constraint->GetRefCount() != entries)
+            return -1;
+
+        references += (constraint->firstBody.get() == this ? 1 : 0) + (constraint->secondBody.get() == this ? 1 : 0);
+    }
+    return references;
+}
+
+void PhysicsBody::DetachWaitingConstraints()
+{
+    // The copy keeps each holder alive until it is off this body's list.
+    const auto constraints = constraintsThisIsPartOf;
+    for (const auto& constraint : constraints)
+    {
+        if (constraint->attachedToBodies)
+            constraint->DetachFromBodies();
+    }
+}
+
 void PhysicsBody::NotifyConstraintAdded(TrackedConstraint& constraint)
 {
     constraintsThisIsPartOf.emplace_back(&constraint);

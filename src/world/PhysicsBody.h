@@ -68,6 +68,11 @@ public:
     // In the simulation of its recorded world (added and not detached).
     bool IsInWorld() const { return containedInWorld != nullptr && !detached && !waitingForFirstAdd; }
 
+    // Gives back one of the host's references. A body in no world that only its own waiting
+    // constraints still hold is unreachable then: they are taken off it, so that the body
+    // and they are freed instead of holding each other for ever.
+    void ReleaseHostReference();
+
     void NotifyConstraintAdded(TrackedConstraint& constraint);
     void NotifyConstraintRemoved(TrackedConstraint& constraint);
 
@@ -105,6 +110,11 @@ public:
     SpinLock recordingLock;
 
 private:
+    // References to this body held by its constraints when every one of them waits in no
+    // physics system and is held by this body's list alone; -1 otherwise.
+    int64_t ReferencesFromOwnWaitingConstraints() const;
+    void DetachWaitingConstraints();
+
     bool waitingForFirstAdd = false;
 };
 

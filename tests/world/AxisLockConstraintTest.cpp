@@ -166,3 +166,43 @@ TEST_F(AxisLockConstraint, RefusalsChangeNothing)
     EXPECT_EQ(ConstraintsInWorld(), 1u);
     other.DestroyBody(stranger);
 }
+
+TEST_F(AxisLockConstraint, ReleasingTheHostsLastReferenceOfABodyInNoWorldFreesItAndItsLocks)
+{
+    auto detachedBody = Body(true);
+    world->DetachBody(*detachedBody);
+
+    for (PhysicsBody* body : {Body(false).detach(), detachedBody.detach()})
+    {
+        const JPH::Ref<JPH::Constraint> constraint =
+            world->CreateAxisLockConstraint(*body, JPH::Vec3(0, 1, 0), true)->constraint;
+        ASSERT_EQ(body->GetRefCount(), 2) << "the host and the waiting lock";
+        ASSERT_EQ(constraint->GetRefCount(), 2u) << "the holder and this test";
+
+        body->ReleaseHostReference();
+        EXPECT_EQ(constraint->GetRefCount(), 1u) << "the holder is gone";
+
+        // The body's chunk went back to its pool, where the next body takes it.
+        auto next = Body(false);
+        EXPECT_EQ(next.get(), body);
+    }
+
+    // A detached body is still the world's to destroy, as without a lock.
+    EXPECT_EQ(log.Count("PhysicsBody deleted while it is still in the world, this is going to cause memory corruption!"), 1);
+    EXPECT_EQ(log.CountAtLevel(3), 1);
+}
+
+TEST_F(AxisLockConstraint, BodyInTheWorldKeepsItsLockWhenTheHostLetsGo)
+{
+    PhysicsBody* body = Body(true).detach();
+    const JPH::Ref<JPH::Constraint> constraint =
+        world->CreateAxisLockConstraint(*body, JPH::Vec3(0, 1, 0), true)->constraint;
+
+    body->ReleaseHostReference();
+    EXPECT_EQ(body->GetRefCount(), 2) << "the world and the lock";
+    EXPECT_EQ(constraint->GetRefCount(), 3u) << "the holder, the physics system and this test";
+    EXPECT_EQ(ConstraintsInWorld(), 1u);
+
+    world->DestroyBody(BodyPointer(body));
+    EXPECT_EQ(constraint->GetRefCount(), 1u);
+}

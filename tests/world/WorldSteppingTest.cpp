@@ -5,7 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,35 +52,42 @@ protected:
 class BlockedWorker
 {
 public:
-    BlockedWorker()
+    BlockedWorker() : state(std::make_shared<State>())
     {
         SetNativeExecutorThreads(1);
-        Quilex::TaskSystem::QueuedTask task(std::function<void()>([this]() {
-            std::unique_lock lock(mutex);
-            started = true;
-            changed.notify_all();
-            changed.wait(lock, [this]() { return released; });
-        }));
+        std::function<void()> block = [shared = state]() {
+            std::unique_lock lock(shared->mutex);
+            shared->started = true;
+            shared->changed.notify_all();
+            shared->changed.wait(lock, [&shared]() { return shared->released; });
+        };
+        Quilex::TaskSystem::QueuedTask task(std::move(block));
         Quilex::TaskSystem::Get().QueueTask(std::move(task));
 
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this]() { return started; });
+        std::unique_lock lock(state->mutex);
+        state->changed.wait(lock, [this]() { return state->started; });
     }
 
     ~BlockedWorker() { Release(); }
 
     void Release()
     {
-        std::lock_guard lock(mutex);
-        released = true;
-        changed.notify_all();
+        std::lock_guard lock(state->mutex);
+        state->released = true;
+        state->changed.notify_all();
     }
 
 private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool started = false;
-    bool released = false;
+    // Shared with the task, which may still be waking up after this object is gone.
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool started = false;
+        bool released = false;
+    };
+
+    std::shared_ptr<State> state;
 };
 } // namespace
 
@@ -216,17 +226,19 @@ TEST_F(WorldStepping, BackgroundRunStepsOnAWorker)
     EXPECT_FALSE(onHostThread) << "a background run steps on the workers only";
 }
 
-TEST_F(WorldStepping, FullContactTablesAreReportedAndSteppingGoesOn)
+TEST_F(WorldStepping, FullContactTablesAreReportedFlagByFlagAndSteppingGoesOn)
 {
     struct Case
     {
         int overlappingBodies;
-        const char* message;
+        std::vector<std::string> messages;
     };
     // All bodies in one spot: n (n - 1) / 2 touching pairs, one contact each. 210 bodies
-    // overflow the 20480 contact constraints only; 400 also overflow the 65536 body pairs.
-    for (const Case& next : {Case{210, "Physics update error: contact constraints full"},
-             Case{400, "Physics update error: unknown"}})
+    // overflow the 20480 contact constraints only; 400 also overflow the 65536 body pairs,
+    // and each of the two limits is reported in its own words.
+    const std::vector<Case> cases{{210, {"Physics update error: contact constraints full"}},
+        {400, {"Physics update error: body pair cache full", "Physics update error: contact constraints full"}}};
+    for (const Case& next : cases)
     {
         std::vector<BodyPointer> bodies;
         for (int index = 0; index < next.overlappingBodies; ++index)
@@ -238,11 +250,43 @@ TEST_F(WorldStepping, FullContactTablesAreReportedAndSteppingGoesOn)
         log.Clear();
         const int before = counter.steps;
         Steps(1);
-        EXPECT_EQ(log.Count(next.message), 1) << next.overlappingBodies << " bodies";
+        for (const std::string& message : next.messages)
+            EXPECT_EQ(log.Count(message), 1) << next.overlappingBodies << " bodies: " << message;
+        EXPECT_EQ(log.CountAtLevel(3), static_cast<int>(next.messages.size())) << next.overlappingBodies << " bodies";
         Steps(1);
         EXPECT_EQ(counter.steps, before + 2) << "stepping goes on after an error";
 
         for (const auto& body : bodies)
             world->DestroyBody(body);
     }
+}
+
+TEST_F(WorldStepping, DeltasUpToTheBoundRunTheStepsTheyAreWorth)
+{
+    // The accumulator ends at most one step above 0, so this delta takes it close to the bound.
+    const float delta = PhysicalWorld::cMaxAccumulatedTime - 2 * StepLength;
+    const int steps = StepsOf(delta);
+    EXPECT_NEAR(steps, delta / StepLength, 1.0);
+    EXPECT_EQ(log.CountAtLevel(3), 0);
+    EXPECT_EQ(StepsOf(0.0f), 0) << "at most one step is left over";
+
+    // The leftover plus the bound itself reaches it: refused, the leftover is kept.
+    EXPECT_EQ(StepsOf(PhysicalWorld::cMaxAccumulatedTime), 0);
+    EXPECT_EQ(log.CountAtLevel(3), 1);
+    EXPECT_EQ(StepsOf(StepLength), 1);
+}
+
+TEST_F(WorldStepping, RefusedBackgroundDeltaQueuesNothing)
+{
+    BlockedWorker worker;
+
+    world->ProcessInBackground(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(log.CountAtLevel(3), 1);
+
+    // No run is in flight: the only worker is blocked, yet a synchronous call is accepted.
+    EXPECT_FALSE(world->Process(StepLength));
+    EXPECT_EQ(log.Count("May not call world sync process while background process is used"), 0);
+
+    worker.Release();
+    EXPECT_EQ(StepsOf(StepLength), 1);
 }

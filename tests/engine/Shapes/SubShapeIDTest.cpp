@@ -1,5 +1,8 @@
 #include "engine/Bullet/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
+#include "engine/Shapes/MutableCompoundShape.h"
+#include "engine/Shapes/RotatedTranslatedShape.h"
+#include "engine/Shapes/ScaledShape.h"
 #include "engine/Shapes/SphereShape.h"
 #include "engine/Shapes/StaticCompoundShape.h"
 
@@ -86,3 +89,43 @@ TEST_F(shapes_TwoLevelCompound, PathLeadsBackToTheLeaf)
 }
 
 } // namespace
+
+TEST(shapes_Nesting, DepthCountsCompoundsAndDecorationsAboveTheDeepestLeaf)
+{
+    const Ref<Shape> box = new BoxShape(Vec3(0.5f, 0.5f, 0.5f));
+    const Ref<Shape> placed = new RotatedTranslatedShape(Vec3(1, 0, 0), Quat::sIdentity(), box);
+    const Ref<Shape> scaled = new ScaledShape(placed, Vec3::sReplicate(2.0f));
+
+    StaticCompoundShapeSettings settings;
+    settings.AddShape(Vec3::sZero(), Quat::sIdentity(), box);
+    settings.AddShape(Vec3(3, 0, 0), Quat::sIdentity(), scaled);
+    const Shape::ShapeResult compound = settings.Create();
+    ASSERT_TRUE(compound.IsValid());
+
+    EXPECT_EQ(box->GetNestingDepth(), 0u);
+    EXPECT_EQ(placed->GetNestingDepth(), 1u);
+    EXPECT_EQ(scaled->GetNestingDepth(), 2u);
+    EXPECT_EQ(compound.Get()->GetNestingDepth(), 3u);
+}
+
+TEST(shapes_Nesting, OneChildCompoundsNestUpToTheLimitAndNoFurther)
+{
+    // A one-child compound takes no sub-shape id bits, so only the depth limit stops a chain.
+    Ref<Shape> shape = new BoxShape(Vec3(0.5f, 0.5f, 0.5f));
+    for (uint level = 1; level <= CompoundShape::cMaxNestingDepth; ++level)
+    {
+        MutableCompoundShapeSettings settings;
+        settings.AddShape(Vec3::sZero(), Quat::sIdentity(), shape);
+        const Shape::ShapeResult next = settings.Create();
+        ASSERT_TRUE(next.IsValid()) << "level " << level << ": " << next.GetError();
+        shape = next.Get();
+    }
+    EXPECT_EQ(shape->GetNestingDepth(), CompoundShape::cMaxNestingDepth);
+    EXPECT_NE(ShapeAccess::BodyShapeOf(*shape), nullptr);
+
+    MutableCompoundShapeSettings settings;
+    settings.AddShape(Vec3::sZero(), Quat::sIdentity(), shape);
+    const Shape::ShapeResult refused = settings.Create();
+    ASSERT_TRUE(refused.HasError());
+    EXPECT_EQ(refused.GetError(), "Compound hierarchy is nested deeper than 256 levels");
+}

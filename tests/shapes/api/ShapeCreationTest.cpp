@@ -153,3 +153,57 @@ TEST_F(shapes_ApiCreation, ReleasedHandleChunkIsReusedFirst)
 }
 
 } // namespace
+
+// One more level of one-child compound around shape, offset so that each level is kept.
+ShapeWrapper* NestOnce(ShapeWrapper* shape)
+{
+    SubShapeDefinition record{JQuat{0, 0, 0, 1}, JVecF3{0.01f, 0, 0}, 0, shape};
+    return CreateStaticCompoundShape(&record, 1);
+}
+
+TEST_F(shapes_ApiCreation, NestingPastTwoHundredFiftySixLevelsIsRefusedAndTheDeepestChainSimulates)
+{
+    constexpr int cDepthLimit = 256;
+    ShapeWrapper* shape = CreateSphereShape(0.5f, 1.0f);
+    for (int level = 1; level <= cDepthLimit; ++level)
+    {
+        ShapeWrapper* next = NestOnce(shape);
+        ReleaseShape(shape);
+        shape = next;
+    }
+    EXPECT_TRUE(HoldsShape(shape));
+    EXPECT_EQ(CountAtLevel(cWarning), 0);
+
+    ShapeWrapper* tooDeep = NestOnce(shape);
+    EXPECT_FALSE(HoldsShape(tooDeep));
+    EXPECT_EQ(Count("Shape creation failed: Compound hierarchy is nested deeper than 256 levels", cWarning), 1);
+    ReleaseShape(tooDeep);
+
+    const int errorsBefore = CountAtLevel(cError);
+    PhysicalWorld* world = CreatePhysicalWorld();
+    PhysicsBody* body = PhysicalWorldCreateMovingBody(world, shape, JVec3{0, 0, 0}, JQuat{0, 0, 0, 1}, true);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(ProcessPhysicalWorld(world, 0.1f));
+    DestroyPhysicalWorldBody(world, body);
+    ReleasePhysicsBodyReference(body);
+    DestroyPhysicalWorld(world);
+    ReleaseShape(shape);
+    EXPECT_EQ(CountAtLevel(cError), errorsBefore);
+}
+
+TEST_F(shapes_ApiCreation, FiftyThousandLevelsOfNestingEndInRefusalsNotACrash)
+{
+    ShapeWrapper* shape = CreateBoxShape(0.5f, 1.0f);
+    for (int level = 1; level <= 50000; ++level)
+    {
+        ShapeWrapper* next = NestOnce(shape);
+        ReleaseShape(shape);
+        shape = next;
+    }
+    EXPECT_FALSE(HoldsShape(shape));
+
+    PhysicalWorld* world = CreatePhysicalWorld();
+    EXPECT_EQ(PhysicalWorldCreateMovingBody(world, shape, JVec3{0, 0, 0}, JQuat{0, 0, 0, 1}, true), nullptr);
+    DestroyPhysicalWorld(world);
+    ReleaseShape(shape);
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BodyApiTestSupport.h"
 #include "quilex_native.h"
@@ -442,4 +443,66 @@ TEST_F(BodyOperationsApi, EveryOperationOnADestroyedBodyFailsWithItsMessage)
     ExpectNear(Position(successor), JVec3{0.0, 2.0, 0.0}, 1e-12);
     ExpectNear(Velocity(successor), JVecF3{0, 0, 0}, 0.0f);
     ReleaseShape(sphere);
+}
+
+TEST_F(BodyOperationsApi, RotationsReadBackAsSetAndStayExactWhileNothingTurnsTheBodies)
+{
+    PhysicalWorldRemoveGravity(world);
+    struct Placed
+    {
+        PhysicsBody* body;
+        JQuat normalised;
+        JQuat afterCreation;
+    };
+    // Odd bodies get a lopsided compound, whose principal axes are turned in its frame.
+    SubShapeDefinition parts[] = {{Identity, JVecF3{0, 0, 0}, 0, box},
+        {RotationAbout(JVecF3{0, 0, 1}, 0.5f), JVecF3{1.0f, 0.5f, 0.2f}, 0, box}};
+    ShapeWrapper* lopsided = CreateStaticCompoundShape(parts, 2);
+
+    std::vector<Placed> placed;
+    for (int index = 0; index < 50; ++index)
+    {
+        // Angles about y all round the circle, so half of the quaternions have w < 0; every
+        // fifth one is given at twice unit length.
+        const float scale = index % 5 == 0 ? 2.0f : 1.0f;
+        const JQuat rotation = RotationAbout(JVecF3{0, 1, 0}, 2.0f * Pi * static_cast<float>(index) / 50.0f + 0.01f);
+        const JQuat given{rotation.x * scale, rotation.y * scale, rotation.z * scale, rotation.w * scale};
+        PhysicsBody* body = Track(PhysicalWorldCreateMovingBody(
+            world, index % 2 == 0 ? box : lopsided, JVec3{4.0 * index, 0, 0}, given, true));
+        placed.push_back({body, rotation, Rotation(body)});
+        ExpectNear(placed.back().afterCreation, rotation, 1e-6f);
+    }
+
+    Steps(3);
+    for (const Placed& next : placed)
+    {
+        const JQuat now = Rotation(next.body);
+        EXPECT_EQ(now.x, next.afterCreation.x);
+        EXPECT_EQ(now.y, next.afterCreation.y);
+        EXPECT_EQ(now.z, next.afterCreation.z);
+        EXPECT_EQ(now.w, next.afterCreation.w);
+    }
+    ReleaseShape(lopsided);
+}
+
+TEST_F(BodyOperationsApi, SpinningBodysQuaternionTurnsOnIntoTheOtherHemisphereWithoutJumps)
+{
+    PhysicalWorldRemoveGravity(world);
+    PhysicsBody* body = MovingBox(JVec3{0, 0, 0});
+    SetBodyAngularVelocity(world, body, JVecF3{0, 10, 0});
+
+    // About 1/6 rad a step: consecutive quaternions of a continuous turn differ little.
+    JQuat previous = Rotation(body);
+    bool reachedNegativeW = false;
+    for (int step = 0; step < 120; ++step)
+    {
+        Steps(1);
+        const JQuat current = Rotation(body);
+        const float dot =
+            previous.x * current.x + previous.y * current.y + previous.z * current.z + previous.w * current.w;
+        EXPECT_GT(dot, 0.99f) << "step " << step;
+        reachedNegativeW = reachedNegativeW || current.w < -0.5f;
+        previous = current;
+    }
+    EXPECT_TRUE(reachedNegativeW) << "more than half a turn about y takes w below 0";
 }

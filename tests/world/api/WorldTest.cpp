@@ -65,14 +65,64 @@ TEST_F(WorldApi, ShortDeltasAccumulateIntoOneStep)
     EXPECT_FALSE(ProcessPhysicalWorld(world, 0.0f));
 }
 
-TEST_F(WorldApi, NotANumberDeltaStopsSynchronousStepping)
+namespace
 {
-    EXPECT_FALSE(ProcessPhysicalWorld(world, std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_FALSE(ProcessPhysicalWorld(world, 1.0f));
+struct BadDelta
+{
+    const char* name;
+    float delta;
+};
 
-    // The background call still queues a run, which steps nothing.
-    ProcessPhysicalWorldInBackground(world, 1.0f);
+void PrintTo(const BadDelta& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class WorldApiBadDelta : public WorldApi, public ::testing::WithParamInterface<BadDelta>
+{
+};
+} // namespace
+
+TEST_P(WorldApiBadDelta, IsRefusedByBothCallsAndLeavesTheAccumulator)
+{
+    ASSERT_FALSE(ProcessPhysicalWorld(world, 0.01f));
+    log.Clear();
+
+    EXPECT_FALSE(ProcessPhysicalWorld(world, GetParam().delta));
+    ProcessPhysicalWorldInBackground(world, GetParam().delta);
     EXPECT_FALSE(WaitForPhysicsToCompleteInPhysicalWorld(world));
+
+    const std::string refusal = "Physics process refused a delta that is not finite or brings the accumulated time "
+                                "to 64 s or more: ";
+    const auto messages = log.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    for (const auto& message : messages)
+    {
+        EXPECT_EQ(message.text.rfind(refusal, 0), 0u) << message.text;
+        EXPECT_EQ(message.level, 3);
+    }
+
+    // The 0.01 s given first is still there: 0.006 s more is not a step yet, 0.001 s more is.
+    EXPECT_FALSE(ProcessPhysicalWorld(world, 0.006f));
+    EXPECT_TRUE(ProcessPhysicalWorld(world, 0.001f));
+    ProcessPhysicalWorldInBackground(world, 0.5f);
+    EXPECT_TRUE(WaitForPhysicsToCompleteInPhysicalWorld(world));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deltas, WorldApiBadDelta,
+    ::testing::Values(BadDelta{"NotANumber", std::numeric_limits<float>::quiet_NaN()},
+        BadDelta{"Infinite", std::numeric_limits<float>::infinity()},
+        BadDelta{"NegativeInfinite", -std::numeric_limits<float>::infinity()},
+        BadDelta{"Huge", 1e30f}, BadDelta{"NegativeHuge", -1e30f}, BadDelta{"TwoToTheNineteen", 524288.0f},
+        BadDelta{"ReachingTheBound", 63.99f}, BadDelta{"NegativeReachingTheBound", -64.01f}),
+    [](const ::testing::TestParamInfo<BadDelta>& info) { return std::string(info.param.name); });
+
+TEST_F(WorldApi, LongestAcceptedDeltaReturns)
+{
+    EXPECT_TRUE(ProcessPhysicalWorld(world, 63.9f));
+    ProcessPhysicalWorldInBackground(world, -63.9f);
+    EXPECT_FALSE(WaitForPhysicsToCompleteInPhysicalWorld(world)) << "a negative delta is owed back first";
+    EXPECT_EQ(log.CountAtLevel(3), 0);
 }
 
 TEST_F(WorldApi, WaitWithoutBackgroundRunReportsTheLatestProcessCall)
