@@ -69,16 +69,31 @@ TEST(ThreadNames, TooLongANameLeavesTheThreadAsItWas)
     EXPECT_EQ(nameSeen, "QNative_5");
 }
 
-TEST(TaskSystem, StartsWithOneNamedWorkerAndTheCreatorAsMainThread)
+TEST(TaskSystem, StartsWithOneNamedWorkerAndFixesNoMainThread)
 {
     TaskSystem& taskSystem = TaskSystem::Get();
-    EXPECT_TRUE(TaskSystem::IsOnMainThread());
+    EXPECT_FALSE(TaskSystem::IsOnMainThread());
     EXPECT_EQ(taskSystem.GetMaxConcurrency(), 1);
     EXPECT_EQ(NamesOfBusyWorkers(1), std::set<std::string>{"QNative_0"});
+}
 
-    bool otherThreadIsMain = true;
-    std::thread([&] { otherThreadIsMain = TaskSystem::IsOnMainThread(); }).join();
-    EXPECT_FALSE(otherThreadIsMain);
+TEST(TaskSystem, FirstThreadToFixTheMainThreadKeepsIt)
+{
+    TaskSystem::Get();
+    bool helperIsMain = false;
+    std::thread([&] {
+        TaskSystem::FixMainThread();
+        helperIsMain = TaskSystem::IsOnMainThread();
+    }).join();
+    EXPECT_TRUE(helperIsMain);
+    TaskSystem::FixMainThread();
+    EXPECT_FALSE(TaskSystem::IsOnMainThread());
+}
+
+TEST(TaskSystem, FirstThreadCountChangeFixesTheMainThread)
+{
+    TaskSystem::Get().SetThreads(2);
+    EXPECT_TRUE(TaskSystem::IsOnMainThread());
 }
 
 TEST(TaskSystem, ThreadCountChangesStartAndEndWorkersWithFreshIndexes)
@@ -153,7 +168,7 @@ TEST(TaskSystemDeathTest, ThreadCountChangeOffTheMainThreadAborts)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            TaskSystem::Get();
+            TaskSystem::Get().SetThreads(1);
             Quilex::Logger::Get().SetLogTargetOverride(
                 [](std::string_view message, LogLevel) { fprintf(stderr, "%.*s\n", int(message.size()), message.data()); });
             std::thread([] { TaskSystem::Get().SetThreads(2); }).join();
