@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <immintrin.h>
+
 #include <ctime>
 
 namespace JPH {
@@ -16,12 +18,16 @@ int32_t* FutexWord(std::atomic<int32_t>& inValue)
     return reinterpret_cast<int32_t*>(&inValue);
 }
 
-// Sleeps while the word holds inExpected, at most inTimeout on the monotonic clock.
-void FutexWait(std::atomic<int32_t>& inWord, int32_t inExpected, std::chrono::nanoseconds inTimeout)
+// Sleeps while the word holds inExpected, at most inTimeout on the monotonic clock (null: no limit).
+void FutexWait(std::atomic<int32_t>& inWord, int32_t inExpected, const timespec* inTimeout)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(inTimeout);
-    const timespec timeout{static_cast<time_t>(seconds.count()), static_cast<long>((inTimeout - seconds).count())};
-    syscall(SYS_futex, FutexWord(inWord), FUTEX_WAIT_PRIVATE, inExpected, &timeout, nullptr, 0);
+    syscall(SYS_futex, FutexWord(inWord), FUTEX_WAIT_PRIVATE, inExpected, inTimeout, nullptr, 0);
+}
+
+timespec ToTimespec(std::chrono::nanoseconds inDuration)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(inDuration);
+    return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((inDuration - seconds).count())};
 }
 
 void FutexWake(std::atomic<int32_t>& inWord, int32_t inCount)
@@ -56,9 +62,18 @@ void WakeUpSignal::Withdraw()
         if (mSleepers.compare_exchange_weak(sleepers, sleepers - 1, std::memory_order_relaxed))
             return;
     // Every announced sleeper has been claimed, this one too: its wake-up is on its way.
-    while (!AcquireWakeUp(std::chrono::milliseconds(1)))
-    {
-    }
+    AcquireWakeUp();
+}
+
+void WakeUpSignal::Pause() { _mm_pause(); }
+
+void WakeUpSignal::FutexSleep(const timespec* inTimeout)
+{
+    mKernelSleepers.fetch_add(1, std::memory_order_seq_cst);
+    // The kernel sleeps only while no wake-up is available; a waker that handed one out
+    // before the count above was visible finds it there.
+    FutexWait(mWakeUps, 0, inTimeout);
+    mKernelSleepers.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool WakeUpSignal::AcquireWakeUp(std::chrono::nanoseconds inTimeout)
@@ -71,14 +86,22 @@ bool WakeUpSignal::AcquireWakeUp(std::chrono::nanoseconds inTimeout)
         const auto remaining = deadline - std::chrono::steady_clock::now();
         if (remaining <= std::chrono::nanoseconds::zero())
             return false;
-        FutexWait(mWakeUps, 0, remaining);
+        const timespec timeout = ToTimespec(remaining);
+        FutexSleep(&timeout);
     }
+}
+
+void WakeUpSignal::AcquireWakeUp()
+{
+    while (!TryTake(mWakeUps))
+        FutexSleep(nullptr);
 }
 
 void WakeUpSignal::HandOut(int32_t inCount)
 {
-    mWakeUps.fetch_add(inCount, std::memory_order_release);
-    FutexWake(mWakeUps, inCount);
+    mWakeUps.fetch_add(inCount, std::memory_order_seq_cst);
+    if (mKernelSleepers.load(std::memory_order_seq_cst) > 0)
+        FutexWake(mWakeUps, inCount);
 }
 
 void WakeUpSignal::WakeOne()
