@@ -1,12 +1,14 @@
 // Latency of one background frame as a game runs it: ProcessPhysicalWorldInBackground on a
-// small world, then WaitForPhysicsToCompleteInPhysicalWorld, with one worker. Reports the
-// median, 99th percentile and worst round trip besides the mean.
+// small world, then WaitForPhysicsToCompleteInPhysicalWorld, with one worker; back to back,
+// and paced like 60 frames a second, where the worker has gone to sleep before each frame.
+// Reports the median, 99th percentile and worst round trip besides the mean.
 #include "quilex_native.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,10 +33,14 @@ void BackgroundRoundTrip(benchmark::State& state)
     PhysicsBody* floorBody = PhysicalWorldCreateStaticBody(world, floorShape, JVec3{0, -1, 0}, cIdentity, true);
     PhysicsBody* ball = PhysicalWorldCreateMovingBody(world, sphere, JVec3{0, 2, 0}, cIdentity, true);
 
+    const auto pause = std::chrono::milliseconds(state.range(1));
     std::vector<double> seconds;
     seconds.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state)
     {
+        state.PauseTiming();
+        std::this_thread::sleep_for(pause);
+        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         ProcessPhysicalWorldInBackground(world, cStepLength);
         WaitForPhysicsToCompleteInPhysicalWorld(world);
@@ -56,6 +62,17 @@ void BackgroundRoundTrip(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BackgroundRoundTrip)->Arg(1)->Iterations(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BackgroundRoundTrip)
+    ->ArgNames({"workers", "pause ms"})
+    ->Args({1, 0})
+    ->Iterations(5000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BackgroundRoundTrip)
+    ->ArgNames({"workers", "pause ms"})
+    ->Args({1, 16})
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

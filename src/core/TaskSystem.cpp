@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -128,6 +129,7 @@ void TaskSystem::SetThreads(int count)
 
 void TaskSystem::ChangeThreadCount(int count)
 {
+    JoinEndedThreads();
     targetThreadCount = count;
     while (targetThreadCount > startedThreadCount)
     {
@@ -180,6 +182,9 @@ void TaskSystem::Shutdown()
         for (std::thread& thread : threads)
             thread.join();
         threads.clear();
+        // Every worker is joined: the ids they left may come back with new threads.
+        std::lock_guard lock(endedThreadsMutex);
+        endedThreads.clear();
     }
     catch (const std::exception& exception)
     {
@@ -217,10 +222,35 @@ void TaskSystem::RunTaskThread(int)
         for (int pass = 0; pass < cPassesAfterWork; ++pass)
         {
             if (!RunQueuePass(tookTask))
+            {
+                ReportEnded();
                 return;
+            }
             if (!tookTask)
                 break;
         }
+    }
+}
+
+void TaskSystem::ReportEnded()
+{
+    std::lock_guard lock(endedThreadsMutex);
+    endedThreads.push_back(std::this_thread::get_id());
+}
+
+void TaskSystem::JoinEndedThreads()
+{
+    std::vector<std::thread::id> ended;
+    {
+        std::lock_guard lock(endedThreadsMutex);
+        ended.swap(endedThreads);
+    }
+    for (const std::thread::id id : ended)
+    {
+        const auto thread = std::find_if(threads.begin(), threads.end(), [id](const std::thread& t) { return t.get_id() == id; });
+        // The worker has taken its Quit task and is returning: the join waits no longer than that.
+        thread->join();
+        threads.erase(thread);
     }
 }
 

@@ -118,13 +118,21 @@ private:
     void RunTaskThread(int index);
     // One pass over the queue; false when the worker took a Quit task.
     bool RunQueuePass(bool& tookTask);
+    // A worker that took a Quit task leaves its id for JoinEndedThreads.
+    void ReportEnded();
+    // Joins and forgets the workers that ended at a Quit task, so that ended threads do not
+    // pile up while the count goes up and down. Called with threadsLock held.
+    void JoinEndedThreads();
 
     void Enqueue(QueuedTask&& task);
     void WakeWorkersForBatch(JPH::uint count);
 
     // Declared before the queue, whose destruction may free jobs.
     JobPool jobPool;
+    // Workers started and not yet joined, in start order.
     std::vector<std::thread> threads;
+    std::mutex endedThreadsMutex;
+    std::vector<std::thread::id> endedThreads;
     TaskQueue<QueuedTask> taskQueue;
     std::mutex threadsMutex;
     // Idle workers sleep on it; the workers never take threadsMutex to sleep, so they keep
