@@ -1,3 +1,4 @@
+#include "core/Library.h"
 #include "core/Logger.h"
 #include "core/PhysicsTrace.h"
 #include "core/TaskSystem.h"
@@ -9,13 +10,9 @@
 
 #include "quilex_native.h"
 
-using Quilex::Logger;
-using Quilex::LogLevel;
-using Quilex::TaskSystem;
+namespace Quilex {
 
-extern "C" QUILEX_EXPORT int32_t CheckAPIVersion() { return QUILEX_API_VERSION; }
-
-extern "C" QUILEX_EXPORT int32_t InitQuilexLibrary()
+int32_t InitLibrary()
 {
     JPH::RegisterDefaultAllocator();
     JPH::Trace = Quilex::PhysicsTrace;
@@ -31,7 +28,7 @@ extern "C" QUILEX_EXPORT int32_t InitQuilexLibrary()
     return 0;
 }
 
-extern "C" QUILEX_EXPORT void ShutdownQuilexLibrary()
+void ShutdownLibrary()
 {
     TaskSystem::AssertIsMainThread();
     JPH::UnregisterTypes();
@@ -40,3 +37,11 @@ extern "C" QUILEX_EXPORT void ShutdownQuilexLibrary()
     TaskSystem::Get().Shutdown();
     SetLogForwardingCallback(nullptr);
 }
+
+} // namespace Quilex
+
+extern "C" QUILEX_EXPORT int32_t CheckAPIVersion() { return QUILEX_API_VERSION; }
+
+extern "C" QUILEX_EXPORT int32_t InitQuilexLibrary() { return Quilex::InitLibrary(); }
+
+extern "C" QUILEX_EXPORT void ShutdownQuilexLibrary() { Quilex::ShutdownLibrary(); }
