@@ -51,7 +51,7 @@ void BatchOnBarrier(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(EmptyJobRoundTrip)->Arg(1)->Arg(8)->UseRealTime();
-BENCHMARK(BatchOnBarrier)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(EmptyJobRoundTrip)->Arg(1)->Arg(4)->Arg(8)->UseRealTime();
+BENCHMARK(BatchOnBarrier)->Arg(1)->Arg(4)->Arg(8)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages, when something is missing.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libbullet-dev libbullet-extras-dev libboost-dev libconcurrentqueue-dev
+packages=(g++ cmake make pkg-config libbullet-dev libbullet-extras-dev libboost-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for package in "${packages[@]}"; do

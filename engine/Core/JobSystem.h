@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/Core/Color.h"
+#include "engine/Core/JobFunction.h"
 #include "engine/Core/Memory.h"
 #include "engine/Core/Reference.h"
 #include "engine/Math/MathTypes.h"
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
 namespace JPH {
 
@@ -19,7 +19,7 @@ class JobSystem
 public:
     JPH_OVERRIDE_NEW_DELETE
 
-    using JobFunction = std::function<void()>;
+    using JobFunction = JPH::JobFunction;
 
     class Job;
     class Barrier;

@@ -2,74 +2,80 @@
 
 namespace JPH {
 
-void JobSystemWithBarrier::BarrierImpl::AddJob(const JobHandle& inJob)
-{
-    Job* job = inJob.GetPtr();
-    // A job that has already finished has nothing left to wait for.
-    if (!job->SetBarrier(this))
-        return;
-    job->AddRef();
-    {
-        std::lock_guard lock(mJobsMutex);
-        mJobs.push_back(job);
-    }
-    if (job->CanBeExecuted())
-        mSemaphore.release();
-}
+void JobSystemWithBarrier::BarrierImpl::AddJob(const JobHandle& inJob) { AddJobs(&inJob, 1); }
 
 void JobSystemWithBarrier::BarrierImpl::AddJobs(const JobHandle* inHandles, uint inNumHandles)
 {
-    for (uint i = 0; i < inNumHandles; ++i)
-        AddJob(inHandles[i]);
-}
-
-void JobSystemWithBarrier::BarrierImpl::OnJobFinished(Job*) { mSemaphore.release(); }
-
-void JobSystemWithBarrier::BarrierImpl::CollectReadyJobs(std::vector<Job*>& outReady)
-{
-    std::vector<Job*> done;
     {
         std::lock_guard lock(mJobsMutex);
-        std::erase_if(mJobs, [&](Job* job) {
-            if (!job->IsDone())
-            {
-                if (job->CanBeExecuted())
-                    outReady.push_back(job);
-                return false;
-            }
-            done.push_back(job);
-            return true;
-        });
+        for (uint i = 0; i < inNumHandles; ++i)
+        {
+            Job* job = inHandles[i].GetPtr();
+            // A job that has already finished has nothing left to wait for.
+            if (!job->SetBarrier(this))
+                continue;
+            job->AddRef();
+            mAddedJobs.push_back(job);
+        }
     }
-    // Outside the lock: a release may free the job, which its job system may lock for.
-    for (Job* job : done)
-        job->Release();
+    SignalChange();
+}
+
+void JobSystemWithBarrier::BarrierImpl::OnJobFinished(Job*) { SignalChange(); }
+
+void JobSystemWithBarrier::BarrierImpl::SignalChange()
+{
+    mChanges.fetch_add(1, std::memory_order_release);
+    mWaiterSignal.WakeOne();
+}
+
+void JobSystemWithBarrier::BarrierImpl::TakeAddedJobs(std::vector<Job*>& ioJobs)
+{
+    std::lock_guard lock(mJobsMutex);
+    ioJobs.insert(ioJobs.end(), mAddedJobs.begin(), mAddedJobs.end());
+    mAddedJobs.clear();
+}
+
+bool JobSystemWithBarrier::BarrierImpl::RunReadyJobs(std::vector<Job*>& ioJobs)
+{
+    bool ran = false;
+    // From the back: the workers take the queue from the front, so the two rarely try the same job.
+    for (size_t i = ioJobs.size(); i-- > 0;)
+    {
+        Job* job = ioJobs[i];
+        if (!job->IsDone() && job->CanBeExecuted())
+        {
+            job->Execute();
+            ran = true;
+        }
+        if (job->IsDone())
+        {
+            ioJobs[i] = ioJobs.back();
+            ioJobs.pop_back();
+            job->Release();
+        }
+    }
+    return ran;
 }
 
 void JobSystemWithBarrier::BarrierImpl::Wait()
 {
-    std::vector<Job*> ready;
+    std::vector<Job*> jobs;
     for (;;)
     {
-        ready.clear();
-        CollectReadyJobs(ready);
-        if (!ready.empty())
+        const uint64_t seen = mChanges.load(std::memory_order_acquire);
+        TakeAddedJobs(jobs);
+        if (RunReadyJobs(jobs))
+            continue;
+        const auto changed = [&] { return mChanges.load(std::memory_order_acquire) != seen; };
+        if (jobs.empty())
         {
-            // The barrier keeps its references until the next collection, so the pointers stay valid.
-            for (Job* job : ready)
-                job->Execute();
+            // A job that finished after the look above may have added another one.
+            if (!changed())
+                break;
             continue;
         }
-        {
-            std::lock_guard lock(mJobsMutex);
-            if (mJobs.empty())
-                break;
-        }
-        mSemaphore.acquire();
-    }
-    // Wake-ups left over from this round would only cost the next one an extra look.
-    while (mSemaphore.try_acquire())
-    {
+        mWaiterSignal.Sleep(changed);
     }
 }
 

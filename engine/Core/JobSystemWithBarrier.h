@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/Core/JobSystem.h"
+#include "engine/Core/WakeUpSignal.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
-#include <semaphore>
 #include <vector>
 
 namespace JPH {
@@ -45,15 +46,22 @@ private:
         void OnJobFinished(Job* inJob) override;
 
     private:
-        // Gives back the references of done jobs and picks the ready ones.
-        void CollectReadyJobs(std::vector<Job*>& outReady);
+        // Moves the jobs added since the last call to the end of ioJobs.
+        void TakeAddedJobs(std::vector<Job*>& ioJobs);
+        // Runs the ready jobs of ioJobs and gives back the references of the done ones,
+        // which leave the list; true when it ran a job.
+        static bool RunReadyJobs(std::vector<Job*>& ioJobs);
+        // Tells the waiting thread that a job was added or finished.
+        void SignalChange();
 
         std::mutex mJobsMutex;
-        // One reference per job, held until the waiting thread sees it done.
-        std::vector<Job*> mJobs;
-        // Released whenever a job finishes or a ready job arrives; extra releases only
-        // make the waiting thread look once more.
-        std::counting_semaphore<> mSemaphore{0};
+        // Jobs added and not yet taken by the waiting thread, one reference each; the
+        // waiting thread holds that reference until it sees the job done.
+        std::vector<Job*> mAddedJobs;
+        // Counts additions and finished jobs, so the waiting thread sleeps only while
+        // nothing changed since it last looked.
+        std::atomic<uint64_t> mChanges{0};
+        WakeUpSignal mWaiterSignal;
     };
 
     BarrierImpl* mBarriers = nullptr;

@@ -19,6 +19,8 @@ int32_t InitLibrary()
     if (JPH::Factory::sInstance == nullptr)
         JPH::Factory::sInstance = new JPH::Factory();
     JPH::RegisterTypes();
+    // The thread that starts the library is its main thread, whichever thread made the task system.
+    TaskSystem::FixMainThread();
     // A start-up after a shut-down brings the workers back.
     TaskSystem::Get().RestartAfterShutdown();
     Logger::Get().Log("Native library init succeeded", LogLevel::Debug);

@@ -4,11 +4,12 @@
 
 namespace Quilex {
 
-// Start-up of the module: the engine's hooks, factory and types, the workers; returns 0.
+// Start-up: the engine's hooks, type factory and types, then the task system; the calling
+// thread becomes the main thread unless one is fixed already. Returns 0.
 int32_t InitLibrary();
 
-// Main thread only: the engine's types and factory go, the workers end, the log goes back
-// to standard output.
+// Shut-down on the main thread: the engine's types and factory go, the workers are joined,
+// and the host's log callback is removed.
 void ShutdownLibrary();
 
 } // namespace Quilex

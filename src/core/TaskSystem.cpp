@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -22,6 +23,7 @@ constexpr int cPassesAfterWork = 20;
 constexpr auto cIdleWait = std::chrono::milliseconds(8);
 
 thread_local int32_t mainThreadMarker = 0;
+std::atomic<bool> mainThreadFixed{false};
 std::atomic<int> nextThreadIndex{0};
 
 void SleepBeforeRetry()
@@ -71,15 +73,22 @@ TaskSystem& TaskSystem::Get()
     return taskSystem;
 }
 
-TaskSystem::TaskSystem() : taskQueue(cQueueCapacity), threadsLock(threadsMutex)
+TaskSystem::TaskSystem() : taskQueue(cQueueCapacity), threadsLock(threadsMutex, std::defer_lock)
 {
-    mainThreadMarker = cMainThreadValue;
     Init(8);
+    threadsLock.lock();
+    ChangeThreadCount(1);
     threadsLock.unlock();
-    SetThreads(1);
 }
 
 TaskSystem::~TaskSystem() { Shutdown(); }
+
+void TaskSystem::FixMainThread()
+{
+    bool fixed = false;
+    if (mainThreadFixed.compare_exchange_strong(fixed, true))
+        mainThreadMarker = cMainThreadValue;
+}
 
 bool TaskSystem::IsOnMainThread() { return mainThreadMarker == cMainThreadValue; }
 
@@ -93,11 +102,18 @@ void TaskSystem::AssertIsMainThread()
 
 void TaskSystem::SetThreads(int count)
 {
+    // Without a start-up, the first call that only the main thread may make fixes it.
+    FixMainThread();
     AssertIsMainThread();
     if (count < 1)
     {
         Logger::Get().Log("Thread count can't be less than 1", LogLevel::Error);
         count = 1;
+    }
+    else if (count > cMaxThreads)
+    {
+        Logger::Get().Log("Thread count can't be more than " + std::to_string(cMaxThreads), LogLevel::Warning);
+        count = cMaxThreads;
     }
     if (!running)
     {
@@ -105,27 +121,50 @@ void TaskSystem::SetThreads(int count)
         return;
     }
     threadsLock.lock();
-    targetThreadCount = count;
-    while (targetThreadCount > startedThreadCount)
-        StartTaskThread();
-    while (targetThreadCount < startedThreadCount)
-        EndTaskThread();
+    ChangeThreadCount(count);
     threadsLock.unlock();
 }
 
-void TaskSystem::StartTaskThread()
+void TaskSystem::ChangeThreadCount(int count)
+{
+    JoinEndedThreads();
+    targetThreadCount = count;
+    while (targetThreadCount > startedThreadCount)
+    {
+        if (!StartTaskThread())
+        {
+            targetThreadCount = startedThreadCount;
+            return;
+        }
+    }
+    while (targetThreadCount < startedThreadCount)
+        EndTaskThread();
+}
+
+bool TaskSystem::StartTaskThread()
 {
     const int index = nextThreadIndex.fetch_add(1);
-    std::thread thread(&TaskSystem::RunTaskThread, this, index);
-    SetThreadName(index, thread);
-    threads.push_back(std::move(thread));
+    try
+    {
+        // Room first, so that a started thread always finds its place.
+        threads.reserve(threads.size() + 1);
+        std::thread thread(&TaskSystem::RunTaskThread, this, index);
+        SetThreadName(index, thread);
+        threads.push_back(std::move(thread));
+    }
+    catch (const std::exception& exception)
+    {
+        Logger::Get().Log(std::string("Failed to start a task thread: ") + exception.what(), LogLevel::Error);
+        return false;
+    }
     ++startedThreadCount;
+    return true;
 }
 
 void TaskSystem::EndTaskThread()
 {
     Enqueue(QueuedTask(QuitSentinel{}));
-    taskNotify.notify_one();
+    taskNotify.WakeOne();
     --startedThreadCount;
 }
 
@@ -134,13 +173,16 @@ void TaskSystem::Shutdown()
     running.exchange(false);
     while (startedThreadCount > 0)
         EndTaskThread();
-    taskNotify.notify_all();
+    taskNotify.WakeAll();
 
     try
     {
         for (std::thread& thread : threads)
             thread.join();
         threads.clear();
+        // Every worker is joined: the ids they left may come back with new threads.
+        std::lock_guard lock(endedThreadsMutex);
+        endedThreads.clear();
     }
     catch (const std::exception& exception)
     {
@@ -173,21 +215,44 @@ void TaskSystem::RunTaskThread(int)
     }
     while (running)
     {
-        {
-            std::unique_lock lock(threadsMutex);
-            // A task queued after this worker's last pass was notified while no worker waited;
-            // it is taken now rather than after the timeout.
-            if (taskQueue.size_approx() == 0)
-                taskNotify.wait_for(lock, cIdleWait);
-        }
+        taskNotify.Sleep([this] { return taskQueue.size_approx() != 0 || !running; }, cIdleWait);
         bool tookTask = false;
         for (int pass = 0; pass < cPassesAfterWork; ++pass)
         {
             if (!RunQueuePass(tookTask))
+            {
+                ReportEnded();
                 return;
+            }
             if (!tookTask)
                 break;
         }
+    }
+}
+
+void TaskSystem::ReportEnded()
+{
+    std::lock_guard lock(endedThreadsMutex);
+    endedThreads.push_back(std::this_thread::get_id());
+}
+
+void TaskSystem::JoinEndedThreads()
+{
+    std::vector<std::thread::id> ended;
+    {
+        std::lock_guard lock(endedThreadsMutex);
+        ended.swap(endedThreads);
+    }
+    for (const std::thread::id id : ended)
+    {
+        const auto thread =
+            std::find_if(threads.begin(), threads.end(), [id](const std::thread& worker) { return worker.get_id() == id; });
+        // A shut-down whose join failed may have left the id of a thread it joined.
+        if (thread == threads.end())
+            continue;
+        // The worker has taken its Quit task and is returning: the join waits no longer than that.
+        thread->join();
+        threads.erase(thread);
     }
 }
 
@@ -227,7 +292,7 @@ void TaskSystem::Enqueue(QueuedTask&& task)
 void TaskSystem::QueueTask(QueuedTask&& task)
 {
     Enqueue(std::move(task));
-    taskNotify.notify_one();
+    taskNotify.WakeOne();
 }
 
 void TaskSystem::QueueTaskFromBackgroundThread(QueuedTask&& task) { QueueTask(std::move(task)); }
@@ -237,11 +302,7 @@ int TaskSystem::GetMaxConcurrency() const { return targetThreadCount; }
 JPH::JobHandle TaskSystem::CreateJob(
     const char* name, JPH::ColorArg color, const JobFunction& jobFunction, JPH::uint32 numDependencies)
 {
-    Job* chunk;
-    {
-        std::lock_guard lock(jobPoolMutex);
-        chunk = jobPool.malloc();
-    }
+    void* chunk = jobPool.Allocate();
     if (chunk == nullptr)
         throw std::bad_alloc();
     Job* job = new (chunk) Job(name, color, this, jobFunction, numDependencies);
@@ -254,7 +315,7 @@ JPH::JobHandle TaskSystem::CreateJob(
 void TaskSystem::QueueJob(Job* job)
 {
     Enqueue(QueuedTask(job));
-    taskNotify.notify_one();
+    taskNotify.WakeOne();
 }
 
 void TaskSystem::QueueJobs(Job** jobs, JPH::uint count)
@@ -268,18 +329,18 @@ void TaskSystem::WakeWorkersForBatch(JPH::uint count)
 {
     if (count > 4)
     {
-        taskNotify.notify_all();
+        taskNotify.WakeAll();
         return;
     }
-    taskNotify.notify_one();
+    taskNotify.WakeOne();
     if (count == 4)
-        taskNotify.notify_one();
+        taskNotify.WakeOne();
 }
 
 void TaskSystem::FreeJob(Job* job)
 {
-    std::lock_guard lock(jobPoolMutex);
-    jobPool.destroy(job);
+    job->~Job();
+    jobPool.Free(job);
 }
 
 } // namespace Quilex

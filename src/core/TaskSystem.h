@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/JobPool.h"
 #include "core/NonCopyable.h"
+#include "core/TaskQueue.h"
 
 #include "engine/Core/JobSystemWithBarrier.h"
-
-#include <boost/pool/object_pool.hpp>
-#include <concurrentqueue/concurrentqueue.h>
+#include "engine/Core/WakeUpSignal.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -73,11 +72,16 @@ public:
         Type type;
     };
 
+    // Most workers the pool runs; a larger count is lowered to it.
+    static constexpr int cMaxThreads = 64;
+
+    // Creating the task system fixes no main thread.
     static TaskSystem& Get();
 
     ~TaskSystem() override;
 
-    // Main thread only: starts or ends workers until there are count of them.
+    // Main thread only: starts or ends workers until there are count of them. A worker that
+    // cannot be started is reported; the pool then keeps the workers it has.
     void SetThreads(int count);
     // Ends and joins every worker, then discards what is still queued without running it.
     void Shutdown();
@@ -87,6 +91,8 @@ public:
     void QueueTask(QueuedTask&& task);
     void QueueTaskFromBackgroundThread(QueuedTask&& task);
 
+    // Makes the calling thread the main thread unless a main thread is fixed already.
+    static void FixMainThread();
     static bool IsOnMainThread();
     // Aborts the process off the main thread.
     static void AssertIsMainThread();
@@ -104,22 +110,34 @@ protected:
 private:
     TaskSystem();
 
-    void StartTaskThread();
+    // Called with threadsLock held.
+    void ChangeThreadCount(int count);
+    // False, with an error message, when the thread could not be started.
+    bool StartTaskThread();
     void EndTaskThread();
     void RunTaskThread(int index);
     // One pass over the queue; false when the worker took a Quit task.
     bool RunQueuePass(bool& tookTask);
+    // A worker that took a Quit task leaves its id for JoinEndedThreads.
+    void ReportEnded();
+    // Joins and forgets the workers that ended at a Quit task, so that ended threads do not
+    // pile up while the count goes up and down. Called with threadsLock held.
+    void JoinEndedThreads();
 
     void Enqueue(QueuedTask&& task);
     void WakeWorkersForBatch(JPH::uint count);
 
-    boost::object_pool<Job> jobPool;
     // Declared before the queue, whose destruction may free jobs.
-    std::mutex jobPoolMutex;
+    JobPool jobPool;
+    // Workers started and not yet joined, in start order.
     std::vector<std::thread> threads;
-    moodycamel::ConcurrentQueue<QueuedTask> taskQueue;
+    std::mutex endedThreadsMutex;
+    std::vector<std::thread::id> endedThreads;
+    TaskQueue<QueuedTask> taskQueue;
     std::mutex threadsMutex;
-    std::condition_variable taskNotify;
+    // Idle workers sleep on it; the workers never take threadsMutex to sleep, so they keep
+    // draining the queue while SetThreads holds it.
+    JPH::WakeUpSignal taskNotify;
     std::unique_lock<std::mutex> threadsLock;
     std::atomic<int32_t> targetThreadCount{0};
     int32_t startedThreadCount = 0;

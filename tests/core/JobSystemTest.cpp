@@ -7,6 +7,8 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -181,4 +183,48 @@ TEST(TaskSystemJobs, SingleWorkerWaitingOnThousandsOfJobsNeitherHangsNorRunsAJob
     ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the run hung";
     EXPECT_TRUE(result.get());
     EXPECT_TRUE(WaitUntil([&] { return token.use_count() == 1; })) << "every job went back to the pool";
+}
+
+// Jobs made and freed on many threads at once: no chunk is handed to two jobs at a time,
+// and chunks come back, so a pool that never holds more than 32 jobs keeps to its first block.
+TEST(TaskSystemJobs, JobsMadeAndFreedOnManyThreadsNeverShareAChunk)
+{
+    TaskSystem& taskSystem = TaskSystem::Get();
+    constexpr int cThreads = 8;
+    constexpr int cHeldPerThread = 4;
+    std::mutex liveMutex;
+    std::set<JPH::JobSystem::Job*> live;
+    std::set<JPH::JobSystem::Job*> everUsed;
+    std::atomic<bool> shared = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < cThreads; ++t)
+        threads.emplace_back([&] {
+            std::vector<JobHandle> held;
+            for (int i = 0; i < 20000; ++i)
+            {
+                JobHandle job = taskSystem.CreateJob("held", JPH::Color(), [] {}, 1);
+                {
+                    std::lock_guard lock(liveMutex);
+                    shared = shared || !live.insert(job.GetPtr()).second;
+                    everUsed.insert(job.GetPtr());
+                }
+                held.push_back(std::move(job));
+                if (held.size() == cHeldPerThread)
+                {
+                    {
+                        std::lock_guard lock(liveMutex);
+                        for (const JobHandle& handle : held)
+                            live.erase(handle.GetPtr());
+                    }
+                    held.clear();
+                }
+            }
+            std::lock_guard lock(liveMutex);
+            for (const JobHandle& handle : held)
+                live.erase(handle.GetPtr());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_FALSE(shared);
+    EXPECT_LE(everUsed.size(), 32u);
 }

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
 #include <latch>
 #include <memory>
 #include <mutex>
@@ -70,16 +74,31 @@ TEST(ThreadNames, TooLongANameLeavesTheThreadAsItWas)
     EXPECT_EQ(nameSeen, "QNative_5");
 }
 
-TEST(TaskSystem, StartsWithOneNamedWorkerAndTheCreatorAsMainThread)
+TEST(TaskSystem, StartsWithOneNamedWorkerAndFixesNoMainThread)
 {
     TaskSystem& taskSystem = TaskSystem::Get();
-    EXPECT_TRUE(TaskSystem::IsOnMainThread());
+    EXPECT_FALSE(TaskSystem::IsOnMainThread());
     EXPECT_EQ(taskSystem.GetMaxConcurrency(), 1);
     EXPECT_EQ(NamesOfBusyWorkers(1), std::set<std::string>{"QNative_0"});
+}
 
-    bool otherThreadIsMain = true;
-    std::thread([&] { otherThreadIsMain = TaskSystem::IsOnMainThread(); }).join();
-    EXPECT_FALSE(otherThreadIsMain);
+TEST(TaskSystem, FirstThreadToFixTheMainThreadKeepsIt)
+{
+    TaskSystem::Get();
+    bool helperIsMain = false;
+    std::thread([&] {
+        TaskSystem::FixMainThread();
+        helperIsMain = TaskSystem::IsOnMainThread();
+    }).join();
+    EXPECT_TRUE(helperIsMain);
+    TaskSystem::FixMainThread();
+    EXPECT_FALSE(TaskSystem::IsOnMainThread());
+}
+
+TEST(TaskSystem, FirstThreadCountChangeFixesTheMainThread)
+{
+    TaskSystem::Get().SetThreads(2);
+    EXPECT_TRUE(TaskSystem::IsOnMainThread());
 }
 
 TEST(TaskSystem, ThreadCountChangesStartAndEndWorkersWithFreshIndexes)
@@ -151,12 +170,58 @@ TEST(TaskSystem, RestartAfterShutdownBringsBackTheWantedWorkers)
     EXPECT_EQ(NamesOfBusyWorkers(2), (std::set<std::string>{"QNative_2", "QNative_3"}));
 }
 
+// Lowers the address-space limit to what the process uses plus room for a few thread
+// stacks, and restores it when it goes.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(size_t extraBytes)
+    {
+        getrlimit(RLIMIT_AS, &original);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit lowered = original;
+        lowered.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+        setrlimit(RLIMIT_AS, &lowered);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &original); }
+
+private:
+    rlimit original{};
+};
+
+TEST(TaskSystem, WorkersThatCannotStartAreReportedAndTheOthersKeepWorking)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#else
+    TaskSystem& taskSystem = TaskSystem::Get();
+    LogCapture capture;
+    {
+        AddressSpaceLimit limit(64u << 20);
+        taskSystem.SetThreads(TaskSystem::cMaxThreads);
+    }
+    const int started = taskSystem.GetMaxConcurrency();
+    EXPECT_GE(started, 1);
+    EXPECT_LT(started, TaskSystem::cMaxThreads) << "the limit left room for every thread";
+    const auto messages = capture.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].first.starts_with("Failed to start a task thread: "));
+    EXPECT_EQ(messages[0].second, LogLevel::Error);
+
+    EXPECT_EQ(NamesOfBusyWorkers(started).size(), static_cast<size_t>(started));
+    taskSystem.SetThreads(started + 1);
+    EXPECT_EQ(taskSystem.GetMaxConcurrency(), started + 1);
+    EXPECT_EQ(NamesOfBusyWorkers(started + 1).size(), static_cast<size_t>(started + 1));
+#endif
+}
+
 TEST(TaskSystemDeathTest, ThreadCountChangeOffTheMainThreadAborts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            TaskSystem::Get();
+            TaskSystem::Get().SetThreads(1);
             Quilex::Logger::Get().SetLogTargetOverride(
                 [](std::string_view message, LogLevel) { fprintf(stderr, "%.*s\n", int(message.size()), message.data()); });
             std::thread([] { TaskSystem::Get().SetThreads(2); }).join();

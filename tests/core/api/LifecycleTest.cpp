@@ -56,13 +56,35 @@ TEST(ApiLifecycle, StartsWithOneWorkerAndThreadCountChangesAreLoggedFirst)
     ShutdownQuilexLibrary();
 }
 
-TEST(ApiLifecycle, ThreadCountQueryBeforeStartUpMakesTheCallerTheMainThread)
+TEST(ApiLifecycle, ThreadCountQueryBeforeStartUpCreatesOneWorker)
 {
     EXPECT_EQ(GetNativeExecutorThreads(), 1);
     SetNativeExecutorThreads(2);
     EXPECT_EQ(GetNativeExecutorThreads(), 2);
     InitQuilexLibrary();
     EXPECT_EQ(GetNativeExecutorThreads(), 2);
+    ShutdownQuilexLibrary();
+}
+
+TEST(ApiLifecycle, QueriesFromAHelperThreadBeforeStartUpLeaveTheMainThreadToTheStartUp)
+{
+    std::thread([] {
+        EXPECT_EQ(CheckAPIVersion(), 14);
+        EXPECT_EQ(GetNativeExecutorThreads(), 1);
+    }).join();
+    InitQuilexLibrary();
+    SetLogForwardingCallback(ApiLog::Receive);
+    SetNativeExecutorThreads(2);
+    EXPECT_EQ(GetNativeExecutorThreads(), 2);
+    EXPECT_TRUE(ApiLog::Messages().empty());
+    ShutdownQuilexLibrary();
+}
+
+TEST(ApiLifecycle, WithoutStartUpTheFirstThreadCountChangeFixesTheMainThread)
+{
+    std::thread([] { EXPECT_EQ(GetNativeExecutorThreads(), 1); }).join();
+    SetNativeExecutorThreads(3);
+    EXPECT_EQ(GetNativeExecutorThreads(), 3);
     ShutdownQuilexLibrary();
 }
 

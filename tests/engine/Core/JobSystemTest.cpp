@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -214,4 +217,30 @@ TEST(CoreJobSystem, BarrierIsReusableAfterAWait)
         system.DestroyBarrier(barrier);
         EXPECT_EQ(runs, 100);
     }
+}
+
+TEST(CoreJobFunction, SmallAndLargeCallablesRunAndAreCopiedAndDestroyedOnce)
+{
+    auto token = std::make_shared<int>(0);
+    {
+        JPH::JobFunction small = [token] { ++*token; };
+        std::array<double, 16> padding{};
+        JPH::JobFunction large = [token, padding] { *token += 1 + static_cast<int>(padding[0]); };
+        JPH::JobFunction smallCopy(small);
+        JPH::JobFunction largeCopy(large);
+        EXPECT_EQ(token.use_count(), 5);
+        small();
+        smallCopy();
+        large();
+        largeCopy();
+        EXPECT_EQ(*token, 4);
+    }
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(CoreJobFunction, EmptyFunctionRaisesBadFunctionCall)
+{
+    JPH::JobFunction empty;
+    EXPECT_FALSE(empty);
+    EXPECT_THROW(empty(), std::bad_function_call);
 }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace JPH {
+
+// The callable of a job. Callables of up to cInlineSize bytes (a handful of references and
+// indexes, what jobs capture) live inside the object, so making and copying a job function
+// allocates nothing; larger ones are kept on the heap. Calling an empty one raises
+// std::bad_function_call.
+class JobFunction
+{
+public:
+    static constexpr size_t cInlineSize = 48;
+
+    JobFunction() = default;
+
+    template <class Function, class = std::enable_if_t<!std::is_same_v<std::decay_t<Function>, JobFunction>>>
+    JobFunction(Function&& inFunction) // converts implicitly, like std::function
+    {
+        using Stored = std::decay_t<Function>;
+        if constexpr (sizeof(Stored) <= cInlineSize && alignof(Stored) <= alignof(std::max_align_t))
+        {
+            new (mStorage) Stored(std::forward<Function>(inFunction));
+            mOperations = &sInlineOperations<Stored>;
+        }
+        else
+        {
+            new (mStorage) Stored*(new Stored(std::forward<Function>(inFunction)));
+            mOperations = &sHeapOperations<Stored>;
+        }
+    }
+
+    JobFunction(const JobFunction& inOther) : mOperations(inOther.mOperations)
+    {
+        if (mOperations != nullptr)
+            mOperations->copy(mStorage, inOther.mStorage);
+    }
+
+    JobFunction& operator=(const JobFunction&) = delete;
+
+    ~JobFunction()
+    {
+        if (mOperations != nullptr)
+            mOperations->destroy(mStorage);
+    }
+
+    explicit operator bool() const { return mOperations != nullptr; }
+
+    void operator()() const
+    {
+        if (mOperations == nullptr)
+            throw std::bad_function_call();
+        mOperations->call(mStorage);
+    }
+
+private:
+    struct Operations
+    {
+        void (*call)(void* inStorage);
+        void (*copy)(void* outStorage, const void* inStorage);
+        void (*destroy)(void* ioStorage);
+    };
+
+    template <class Stored>
+    static constexpr Operations sInlineOperations = {
+        [](void* inStorage) { (*static_cast<Stored*>(inStorage))(); },
+        [](void* outStorage, const void* inStorage) { new (outStorage) Stored(*static_cast<const Stored*>(inStorage)); },
+        [](void* ioStorage) { static_cast<Stored*>(ioStorage)->~Stored(); },
+    };
+
+    template <class Stored>
+    static constexpr Operations sHeapOperations = {
+        [](void* inStorage) { (**static_cast<Stored**>(inStorage))(); },
+        [](void* outStorage, const void* inStorage) {
+            new (outStorage) Stored*(new Stored(**static_cast<Stored* const*>(inStorage)));
+        },
+        [](void* ioStorage) { delete *static_cast<Stored**>(ioStorage); },
+    };
+
+    // The call goes through a const object, as with std::function.
+    alignas(std::max_align_t) mutable unsigned char mStorage[cInlineSize];
+    const Operations* mOperations = nullptr;
+};
+
+} // namespace JPH
