@@ -10,12 +10,22 @@ namespace {
 
 float SafeInverse(float inValue) { return inValue > 0.0f && std::isfinite(inValue) ? 1.0f / inValue : 0.0f; }
 
+// The length is taken in double precision, where the square of any float is finite. A
+// component that overflowed to infinity (a huge impulse on a light body) points the clamped
+// vector along it.
 Vec3 ClampedToLength(Vec3 inV, float inMaxLength)
 {
-    const float lengthSq = inV.LengthSq();
-    if (lengthSq > Square(inMaxLength))
-        return inV * (inMaxLength / std::sqrt(lengthSq));
-    return inV;
+    double components[3] = {inV.GetX(), inV.GetY(), inV.GetZ()};
+    const bool overflowed = std::isinf(components[0]) || std::isinf(components[1]) || std::isinf(components[2]);
+    if (overflowed)
+        for (double& component : components)
+            component = std::isinf(component) ? std::copysign(1.0, component) : 0.0;
+    const double length =
+        std::sqrt(components[0] * components[0] + components[1] * components[1] + components[2] * components[2]);
+    if (!overflowed && !(length > inMaxLength))
+        return inV;
+    const double scale = inMaxLength / length;
+    return Vec3(float(components[0] * scale), float(components[1] * scale), float(components[2] * scale));
 }
 
 } // namespace

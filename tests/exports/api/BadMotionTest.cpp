@@ -223,3 +223,31 @@ TEST_F(BadMotion, LargeFiniteValuesAreAcceptedAndStayFinite)
     ReleasePhysicsBodyReference(wide);
     ReleaseShape(large);
 }
+
+// Finite input whose effect overflows a float (a huge impulse on a light body, a velocity
+// whose square overflows, a huge negative damping) ends at the speed limit, not at zero or
+// NaN, and no neighbour takes a NaN.
+TEST_F(BadMotion, OverflowingMotionEndsAtTheSpeedLimit)
+{
+    constexpr float maxSpeed = 500.0f;
+    ShapeWrapper* lightBox = CreateBoxShape(0.5f, 1e-3f);
+    PhysicsBody* light = PhysicalWorldCreateMovingBody(world, lightBox, JVec3{20.0, 0.5, 0.0}, Identity, true);
+    GiveImpulse(world, light, JVecF3{3e38f, 0, 0});
+    SetBodyVelocity(world, upper[0], JVecF3{0, 1e30f, 0});
+    SetBodyVelocity(world, upper[1], JVecF3{100.0f, 0, 0});
+    SetPhysicsBodyLinearDamping(world, upper[1], -3e38f);
+    EXPECT_TRUE(log.Messages().empty());
+
+    EXPECT_NEAR(ReadVelocities(world, light).linear.x, maxSpeed, 1e-3f);
+    EXPECT_NEAR(ReadVelocities(world, upper[0]).linear.y, maxSpeed, 1e-3f);
+    Steps(StepCount);
+    for (PhysicsBody* body : {light, upper[0], upper[1], lower[0], lower[1], falling})
+    {
+        EXPECT_TRUE(IsFinite(ReadTransform(world, body).position));
+        EXPECT_TRUE(IsFinite(ReadVelocities(world, body).linear));
+    }
+
+    DestroyPhysicalWorldBody(world, light);
+    ReleasePhysicsBodyReference(light);
+    ReleaseShape(lightBox);
+}
