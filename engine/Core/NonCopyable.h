@@ -2,11 +2,12 @@
 
 namespace JPH {
 
-// Base that makes its derived classes non-copyable.
+/// Base that makes its derived classes non-copyable.
 class NonCopyable
 {
 public:
     NonCopyable() = default;
+    /// Deleted, so that derived classes can be neither copied nor assigned.
     NonCopyable(const NonCopyable&) = delete;
     NonCopyable& operator=(const NonCopyable&) = delete;
 };
