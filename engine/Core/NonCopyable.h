@@ -6,6 +6,7 @@ namespace JPH {
 class NonCopyable
 {
 public:
+    /// Derived classes construct it implicitly.
     NonCopyable() = default;
     /// Deleted, so that derived classes can be neither copied nor assigned.
     NonCopyable(const NonCopyable&) = delete;

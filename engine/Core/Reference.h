@@ -19,6 +19,7 @@ public:
     /// another object): references to it never reach zero.
     static constexpr uint32_t cEmbedded = 0x0ebedded;
 
+    /// Starts without references; the first Ref to it takes one.
     RefTarget() = default;
     /// A copy is a new object: it starts without references.
     RefTarget(const RefTarget&) : mRefCount(0) {}

@@ -16,6 +16,7 @@ public:
     /// Element type, as the standard containers require.
     using value_type = T;
 
+    /// Stateless: every instance uses the same hooks.
     STLAllocator() = default;
     /// Rebinding copy; the allocator has no state.
     template <class U>
