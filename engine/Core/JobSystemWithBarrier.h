@@ -10,25 +10,30 @@
 
 namespace JPH {
 
-// Job system that owns a fixed set of barriers. A thread that waits on a barrier runs the
-// barrier's ready jobs itself and sleeps only while none of them is ready.
+/// Job system that owns a fixed set of barriers. A thread that waits on a barrier runs the
+/// barrier's ready jobs itself and sleeps only while none of them is ready.
 class JobSystemWithBarrier : public JobSystem
 {
 public:
+    /// Without barriers; call Init before the first CreateBarrier.
     JobSystemWithBarrier() = default;
+    /// With inMaxBarriers barriers ready for use.
     explicit JobSystemWithBarrier(uint inMaxBarriers) { Init(inMaxBarriers); }
+    /// Frees the barriers; none may be in use any more.
     ~JobSystemWithBarrier() override;
 
+    /// Not copyable: it owns its barriers.
     JobSystemWithBarrier(const JobSystemWithBarrier&) = delete;
     JobSystemWithBarrier& operator=(const JobSystemWithBarrier&) = delete;
 
-    // Creates the barriers; called once, before any barrier is asked for.
+    /// Creates the barriers; called once, before any barrier is asked for.
     void Init(uint inMaxBarriers);
 
-    // Null when all barriers are taken.
+    /// Null when all barriers are taken.
     Barrier* CreateBarrier() override;
+    /// Marks the barrier free for the next CreateBarrier; wait for its jobs first.
     void DestroyBarrier(Barrier* inBarrier) override;
-    // Returns once every job added to the barrier is done; the barrier then holds no job.
+    /// Returns once every job added to the barrier is done; the barrier then holds no job.
     void WaitForJobs(Barrier* inBarrier) override;
 
 private:
@@ -46,20 +51,20 @@ private:
         void OnJobFinished(Job* inJob) override;
 
     private:
-        // Moves the jobs added since the last call to the end of ioJobs.
+        /// Moves the jobs added since the last call to the end of ioJobs.
         void TakeAddedJobs(std::vector<Job*>& ioJobs);
-        // Runs the ready jobs of ioJobs and gives back the references of the done ones,
-        // which leave the list; true when it ran a job.
+        /// Runs the ready jobs of ioJobs and gives back the references of the done ones,
+        /// which leave the list; true when it ran a job.
         static bool RunReadyJobs(std::vector<Job*>& ioJobs);
-        // Tells the waiting thread that a job was added or finished.
+        /// Tells the waiting thread that a job was added or finished.
         void SignalChange();
 
         std::mutex mJobsMutex;
-        // Jobs added and not yet taken by the waiting thread, one reference each; the
-        // waiting thread holds that reference until it sees the job done.
+        /// Jobs added and not yet taken by the waiting thread, one reference each; the
+        /// waiting thread holds that reference until it sees the job done.
         std::vector<Job*> mAddedJobs;
-        // Counts additions and finished jobs, so the waiting thread sleeps only while
-        // nothing changed since it last looked.
+        /// Counts additions and finished jobs, so the waiting thread sleeps only while
+        /// nothing changed since it last looked.
         std::atomic<uint64_t> mChanges{0};
         WakeUpSignal mWaiterSignal;
     };

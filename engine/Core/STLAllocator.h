@@ -7,18 +7,23 @@
 
 namespace JPH {
 
-// Standard-library allocator on the engine's allocation hooks. Over-aligned types go
-// through the aligned hooks.
+/// Standard-library allocator on the engine's allocation hooks. Over-aligned types go
+/// through the aligned hooks.
 template <class T>
 class STLAllocator
 {
 public:
+    /// Element type, as the standard containers require.
     using value_type = T;
 
+    /// Stateless: every instance uses the same hooks.
     STLAllocator() = default;
+    /// Rebinding copy; the allocator has no state.
     template <class U>
     STLAllocator(const STLAllocator<U>&) noexcept {}
 
+    /// Uninitialised room for inCount objects; throws std::bad_alloc when the hook gives
+    /// null.
     T* allocate(size_t inCount)
     {
         void* block = alignof(T) > alignof(std::max_align_t) ? AlignedAllocate(inCount * sizeof(T), alignof(T))
@@ -28,6 +33,7 @@ public:
         return static_cast<T*>(block);
     }
 
+    /// Gives back a block from allocate through the matching hook.
     void deallocate(T* inBlock, size_t) noexcept
     {
         if constexpr (alignof(T) > alignof(std::max_align_t))
@@ -36,6 +42,7 @@ public:
             Free(inBlock);
     }
 
+    /// Always equal: any instance frees what another allocated.
     template <class U>
     bool operator==(const STLAllocator<U>&) const noexcept { return true; }
 };
