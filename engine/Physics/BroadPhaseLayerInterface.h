@@ -7,7 +7,8 @@
 namespace JPH {
 
 /// Maps the application's object layers onto broad-phase layers. The application owns it;
-/// it must outlive the physics system it is given to. Called from every thread that adds bodies.
+/// it must outlive the physics system it is given to. Called from the threads that create
+/// bodies or change their layers, so it must be safe to call concurrently.
 class BroadPhaseLayerInterface : public NonCopyable
 {
 public:
