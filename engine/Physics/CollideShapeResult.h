@@ -13,7 +13,7 @@ class CollideShapeResult
 public:
     /// A result with zero points, zero depth, empty sub-shape ids and an invalid body.
     CollideShapeResult() = default;
-    /// A result of the given points (relative to the base offset), axis, depth and parts.
+    /// A result of the given points (relative to the base offset), axis, depth and sub-shapes.
     CollideShapeResult(Vec3 inContactPointOn1, Vec3 inContactPointOn2, Vec3 inPenetrationAxis,
         float inPenetrationDepth, const SubShapeID& inSubShapeID1, const SubShapeID& inSubShapeID2,
         const BodyID& inBodyID2)
@@ -29,9 +29,9 @@ public:
     Vec3 mPenetrationAxis = Vec3::sZero();
     /// Positive when the shapes overlap, negative when they are apart.
     float mPenetrationDepth = 0.0f;
-    /// The part of shape 1 that touches.
+    /// The sub-shape of shape 1 that touches.
     SubShapeID mSubShapeID1;
-    /// The part of shape 2 that touches.
+    /// The sub-shape of shape 2 that touches.
     SubShapeID mSubShapeID2;
     /// The body that shape 2 belongs to.
     BodyID mBodyID2;

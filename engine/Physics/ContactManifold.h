@@ -50,9 +50,9 @@ public:
     /// Largest penetration of the points: positive when the bodies overlap, negative when
     /// they are within contact distance but apart.
     float mPenetrationDepth = 0.0f;
-    /// The part of body 1's shape that touches.
+    /// The sub-shape of body 1's shape that touches.
     SubShapeID mSubShapeID1;
-    /// The part of body 2's shape that touches.
+    /// The sub-shape of body 2's shape that touches.
     SubShapeID mSubShapeID2;
     /// Points on body 1's surface (m, world axes), relative to mBaseOffset.
     ContactPoints mRelativeContactPointsOn1;

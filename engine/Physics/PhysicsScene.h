@@ -29,7 +29,7 @@ public:
     /// holding a body lock.
     void FromPhysicsSystem(const PhysicsSystem* inSystem);
 
-    /// Writes the snapshot. Shapes are always part of Bullet's format (inSaveShapes is
+    /// Writes the snapshot. Shapes are always included in Bullet's format (inSaveShapes is
     /// accepted for the interface's sake); the engine has no group filters to save.
     void SaveBinaryState(StreamOut& inStream, bool inSaveShapes, bool inSaveGroupFilter) const;
 

@@ -13,18 +13,18 @@ class SubShapeIDPair
 public:
     /// Invalid bodies and empty sub-shape ids.
     SubShapeIDPair() = default;
-    /// The pair of body 1's part inSubShapeID1 and body 2's part inSubShapeID2.
+    /// The pair of body 1's sub-shape inSubShapeID1 and body 2's sub-shape inSubShapeID2.
     SubShapeIDPair(const BodyID& inBody1ID, const SubShapeID& inSubShapeID1, const BodyID& inBody2ID,
         const SubShapeID& inSubShapeID2)
         : mBody1ID(inBody1ID), mSubShapeID1(inSubShapeID1), mBody2ID(inBody2ID), mSubShapeID2(inSubShapeID2) {}
 
     /// Body 1 of the contact (the one that comes first in the listener's order).
     const BodyID& GetBody1ID() const { return mBody1ID; }
-    /// The part of body 1's shape that touched.
+    /// The sub-shape of body 1's shape that touched.
     const SubShapeID& GetSubShapeID1() const { return mSubShapeID1; }
     /// Body 2 of the contact.
     const BodyID& GetBody2ID() const { return mBody2ID; }
-    /// The part of body 2's shape that touched.
+    /// The sub-shape of body 2's shape that touched.
     const SubShapeID& GetSubShapeID2() const { return mSubShapeID2; }
 
     /// Pairs are equal when both bodies and both sub-shapes are.

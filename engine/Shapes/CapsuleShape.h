@@ -8,11 +8,11 @@ namespace JPH {
 class CapsuleShape final : public ConvexShape
 {
 public:
-    /// inHalfHeightOfCylinder: half the length of the straight part (m); inRadius: radius of
+    /// inHalfHeightOfCylinder: half the length of the straight section (m); inRadius: radius of
     /// the cylinder and the hemispheres (m). A null inMaterial stands for the default material.
     CapsuleShape(float inHalfHeightOfCylinder, float inRadius, const PhysicsMaterial* inMaterial = nullptr);
 
-    /// Half the length of the straight part (m), without the hemispheres.
+    /// Half the length of the straight section (m), without the hemispheres.
     float GetHalfHeightOfCylinder() const { return mHalfHeightOfCylinder; }
     /// Radius of the cylinder and of both hemispheres (m).
     float GetRadius() const { return mRadius; }

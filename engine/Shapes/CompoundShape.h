@@ -12,22 +12,22 @@ namespace JPH {
 class CompoundShape : public Shape
 {
 public:
-    /// One part of the compound; the compound holds a reference to its shape.
+    /// One sub-shape of the compound; the compound holds a reference to its shape.
     struct SubShape
     {
-        /// The part's shape, shared with whoever else references it.
+        /// The sub-shape's shape, shared with whoever else references it.
         RefConst<Shape> mShape;
-        /// Where the part's origin sits in the compound's space (m).
+        /// Where the sub-shape's origin sits in the compound's space (m).
         Vec3 mPosition;
-        /// The part's rotation in the compound's space, kept as given and used normalised.
+        /// The sub-shape's rotation in the compound's space, kept as given and used normalised.
         Quat mRotation;
-        /// Application value of this part; the compound does not read it.
+        /// Application value of this sub-shape; the compound does not read it.
         uint32 mUserData = 0;
 
         /// Shape space of the compound from the sub-shape's space.
         Mat44 GetLocalTransform() const;
     };
-    /// The parts, in the order of their sub-shape indices.
+    /// The sub-shapes, in index order.
     using SubShapes = std::vector<SubShape>;
 
     /// Deepest nesting (GetNestingDepth) that a compound may have, counting the compound's
@@ -39,16 +39,16 @@ public:
     /// Takes checked sub-shapes (see CompoundShapeSettings) and sums their bounds and mass.
     CompoundShape(EShapeSubType inSubType, SubShapes inSubShapes);
 
-    /// Number of parts at this level (nested compounds count as one).
+    /// Number of sub-shapes at this level (nested compounds count as one).
     uint GetNumSubShapes() const { return uint(mSubShapes.size()); }
-    /// The part at inIndex, which must be below GetNumSubShapes().
+    /// The sub-shape at inIndex, which must be below GetNumSubShapes().
     const SubShape& GetSubShape(uint inIndex) const { return mSubShapes[inIndex]; }
-    /// All parts at this level, in index order.
+    /// All sub-shapes at this level, in index order.
     const SubShapes& GetSubShapes() const { return mSubShapes; }
 
     /// Bits this level takes: 0 for one sub-shape, else the bits needed to hold n - 1.
     uint GetSubShapeIDBits() const { return sSubShapeIDBits(uint(mSubShapes.size())); }
-    /// The bits a compound level of inNumSubShapes parts takes in a sub-shape id.
+    /// The bits a compound level of inNumSubShapes sub-shapes takes in a sub-shape id.
     static uint sSubShapeIDBits(uint inNumSubShapes);
     /// Index of the sub-shape that inID names at this level, and the rest of the path.
     uint GetSubShapeIndexFromID(SubShapeID inID, SubShapeID& outRemainder) const
@@ -80,27 +80,27 @@ private:
 class CompoundShapeSettings : public ShapeSettings
 {
 public:
-    /// One part to build: either mShape (settings, built by Create) or mShapePtr (a built shape).
+    /// One sub-shape to build: either mShape (settings, built by Create) or mShapePtr (a built shape).
     struct SubShapeSettings
     {
-        /// Settings to build the part from; used when mShapePtr is null.
+        /// Settings to build the sub-shape from; used when mShapePtr is null.
         RefConst<ShapeSettings> mShape;
-        /// The part's built shape; takes precedence over mShape.
+        /// The sub-shape's built shape; takes precedence over mShape.
         RefConst<Shape> mShapePtr;
-        /// Where the part's origin sits in the compound's space (m); must be finite.
+        /// Where the sub-shape's origin sits in the compound's space (m); must be finite.
         Vec3 mPosition;
-        /// The part's rotation in the compound's space; must be finite and not zero.
+        /// The sub-shape's rotation in the compound's space; must be finite and not zero.
         Quat mRotation;
-        /// Becomes the mUserData of the part's SubShape in the built compound.
+        /// Becomes SubShape::mUserData of this sub-shape in the built compound.
         uint32 mUserData = 0;
     };
 
-    /// Appends a part that Create builds from inShape; the settings keep a reference to it.
+    /// Appends a sub-shape that Create builds from inShape; the settings keep a reference to it.
     void AddShape(Vec3 inPosition, Quat inRotation, const ShapeSettings* inShape, uint32 inUserData = 0);
-    /// Appends an already built part; the settings keep a reference to it.
+    /// Appends an already built sub-shape; the settings keep a reference to it.
     void AddShape(Vec3 inPosition, Quat inRotation, const Shape* inShape, uint32 inUserData = 0);
 
-    /// The parts in the order they were added, which is the order of their sub-shape indices.
+    /// The sub-shapes in the order they were added, which is their index order when built.
     std::vector<SubShapeSettings> mSubShapes;
 
 protected:

@@ -29,7 +29,7 @@ public:
     /// The inertia moved from the centre of mass to a point at inOffset from it (parallel
     /// axis rule).
     void Translate(Vec3 inOffset);
-    /// The inertia of the body rotated by the rotation part of inRotation.
+    /// The inertia of the body rotated by inRotation (its translation is ignored).
     void Rotate(const Mat44& inRotation);
     /// The mass properties after a scale of the geometry by inScale along the local axes,
     /// at the same density.

@@ -25,7 +25,7 @@ public:
     Type GetValue() const { return mValue; }
     /// Sets the packed path, as read back from GetValue.
     void SetValue(Type inValue) { mValue = inValue; }
-    /// True when the id names the shape itself rather than a part of it.
+    /// True when the id names the shape itself rather than a sub-shape of it.
     bool IsEmpty() const { return mValue == cEmpty; }
 
     /// Takes off the lowest inBits (the index at this level) and gives the rest of the path
