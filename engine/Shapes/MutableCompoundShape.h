@@ -4,17 +4,21 @@
 
 namespace JPH {
 
-// Settings of a compound built for later changes; the layer builds it like a static one
-// but keeps a compound also for a single sub-shape.
+/// Settings of a compound built for later changes; the layer builds it like a static one
+/// but keeps a compound also for a single sub-shape.
 class MutableCompoundShapeSettings final : public CompoundShapeSettings
 {
 public:
+    /// Builds a MutableCompoundShape of the sub-shapes, or refuses as BuildSubShapes says.
     ShapeResult Create() const override;
 };
 
+/// A compound whose sub-shape type says it may change; the layer offers no calls that
+/// change it, so it behaves as a StaticCompoundShape.
 class MutableCompoundShape final : public CompoundShape
 {
 public:
+    /// Takes checked sub-shapes; made by MutableCompoundShapeSettings::Create.
     explicit MutableCompoundShape(SubShapes inSubShapes);
 };
 

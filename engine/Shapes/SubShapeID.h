@@ -4,25 +4,32 @@
 
 namespace JPH {
 
-// Path to a leaf shape inside a hierarchy of compounds, packed in 32 bits: the
-// top-level compound takes the lowest bits it needs for its child index, the next level
-// the bits above them, and so on; bits that no level uses are 1. The empty id (all bits
-// 1) names the shape itself.
+/// Path to a leaf shape inside a hierarchy of compounds, packed in 32 bits: the
+/// top-level compound takes the lowest bits it needs for its child index, the next level
+/// the bits above them, and so on; bits that no level uses are 1. The empty id (all bits
+/// 1) names the shape itself.
 class SubShapeID
 {
 public:
+    /// The packed path.
     using Type = uint32;
+    /// Bits available to all levels of a hierarchy together.
     static constexpr uint cMaxBits = 32;
+    /// Value of the empty id: all bits 1.
     static constexpr Type cEmpty = ~Type(0);
 
+    /// The empty id.
     SubShapeID() = default;
 
+    /// The packed path, for storing or hashing.
     Type GetValue() const { return mValue; }
+    /// Sets the packed path, as read back from GetValue.
     void SetValue(Type inValue) { mValue = inValue; }
+    /// True when the id names the shape itself rather than a sub-shape of it.
     bool IsEmpty() const { return mValue == cEmpty; }
 
-    // Takes off the lowest inBits (the index at this level) and gives the rest of the path
-    // in outRemainder, moved down by inBits with its top inBits set to 1.
+    /// Takes off the lowest inBits (the index at this level) and gives the rest of the path
+    /// in outRemainder, moved down by inBits with its top inBits set to 1.
     Type PopID(uint inBits, SubShapeID& outRemainder) const
     {
         const uint64 value = mValue;
@@ -32,6 +39,7 @@ public:
         return Type(value & mask);
     }
 
+    /// Ids are equal when their packed paths are.
     bool operator==(const SubShapeID& inOther) const = default;
 
 private:
@@ -39,11 +47,11 @@ private:
     Type mValue = cEmpty;
 };
 
-// Builds a SubShapeID level by level while descending into a compound hierarchy.
+/// Builds a SubShapeID level by level while descending into a compound hierarchy.
 class SubShapeIDCreator
 {
 public:
-    // The creator one level deeper: inValue (below 2^inBits) placed in the next inBits.
+    /// The creator one level deeper: inValue (below 2^inBits) placed in the next inBits.
     SubShapeIDCreator PushID(uint inValue, uint inBits) const
     {
         SubShapeIDCreator result = *this;
@@ -54,6 +62,7 @@ public:
         return result;
     }
 
+    /// The id of the levels pushed so far; empty before the first push.
     const SubShapeID& GetID() const { return mID; }
 
 private:
