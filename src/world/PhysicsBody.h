@@ -45,7 +45,7 @@ inline constexpr uint64_t cPublishedFlagMask = 0x07;
 
 /// The module's companion of one Jolt body, and the handle the host holds for it. Lives
 /// in a 144-byte chunk of its class's pool; the Jolt body's user data holds its address.
-/// Its operations run on the main thread while no step of its world runs; the contact
+/// The host uses it from one thread at a time while no step of its world runs; the contact
 /// listener reads it from physics jobs.
 class PhysicsBody final : public RefCountedWithRelease<PhysicsBody>
 {
