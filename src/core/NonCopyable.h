@@ -4,7 +4,7 @@
 
 namespace Quilex {
 
-// Base that makes its derived classes non-copyable: the engine's, under the module's name.
+/// Base that makes its derived classes non-copyable: the engine's, under the module's name.
 using NonCopyable = JPH::NonCopyable;
 
 } // namespace Quilex

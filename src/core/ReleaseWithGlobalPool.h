@@ -9,13 +9,13 @@
 
 namespace Quilex {
 
-// The process-wide pool of Size-byte chunks for objects of class T, guarded by a mutex of
-// its own; blocks start at 32 chunks, grow without limit and are never given back.
+/// The process-wide pool of Size-byte chunks for objects of class T, guarded by a mutex of
+/// its own; blocks start at 32 chunks, grow without limit and are never given back.
 template <class T, int Size>
 using GlobalPool = boost::singleton_pool<T, Size, boost::default_user_allocator_new_delete, std::mutex, 32, 0>;
 
-// Release function of pooled objects: destroys the object outside the pool's lock (so a
-// destructor may release other pooled objects, of any class) and returns its chunk.
+/// Release function of pooled objects: destroys the object outside the pool's lock (so a
+/// destructor may release other pooled objects, of any class) and returns its chunk.
 template <class T, int Size>
 void ReleaseWithGlobalPool(const T* object)
 {
@@ -25,9 +25,9 @@ void ReleaseWithGlobalPool(const T* object)
     GlobalPool<T, Size>::free(chunk);
 }
 
-// Builds T in a chunk of its global pool, with ReleaseWithGlobalPool as its release
-// function (the constructor's last argument), and takes the first reference. A pool that
-// cannot grow throws std::bad_alloc; a constructor that throws gives its chunk back.
+/// Builds T in a chunk of its global pool, with ReleaseWithGlobalPool as its release
+/// function (the constructor's last argument), and takes the first reference. A pool that
+/// cannot grow throws std::bad_alloc; a constructor that throws gives its chunk back.
 template <class T, int Size, class... Args>
 boost::intrusive_ptr<T> CreateInGlobalPool(Args&&... arguments)
 {

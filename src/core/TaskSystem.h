@@ -16,51 +16,66 @@
 
 namespace Quilex {
 
-// The module's worker pool: one lock-free task queue drained by named worker threads.
-// It is also the engine's job system, so physics jobs run on the same workers, and the
-// thread that waits on an update helps running them.
+/// The module's worker pool: one lock-free task queue drained by named worker threads.
+/// It is also the engine's job system, so physics jobs run on the same workers, and the
+/// thread that waits on an update helps running them.
 class TaskSystem : public JPH::JobSystemWithBarrier, public NonCopyable
 {
 public:
-    // Tag of the task that ends the worker that takes it.
+    /// Tag of the task that ends the worker that takes it.
     struct QuitSentinel
     {
     };
 
-    // One unit of work of one kind; owns its payload.
+    /// One unit of work of one kind; owns its payload. Move-only.
     class QueuedTask
     {
     public:
+        /// The payload, which decides what Invoke does.
         enum class Type : uint8_t
         {
+            /// Nothing; Invoke does nothing.
             Empty = 0,
+            /// Ends the worker that takes it; it is never invoked.
             Quit = 1,
+            /// A plain function, called without arguments.
             FunctionPointer = 2,
+            /// A std::function that the task owns.
             Function = 3,
+            /// An engine job, of which the task holds one reference.
             Job = 4,
         };
 
+        /// An Empty task, such as a target for dequeuing.
         QueuedTask() : type(Type::Empty) {}
+        /// Calls fn when run.
         explicit QueuedTask(void (*fn)()) : functionPointer(fn), type(Type::FunctionPointer) {}
+        /// Owns fn and calls it when run.
         explicit QueuedTask(std::function<void()> fn) : function(std::move(fn)), type(Type::Function) {}
-        // Holds one reference to the job.
+        /// Holds one reference to the job.
         explicit QueuedTask(JPH::JobSystem::Job* job);
+        /// The task that ends one worker.
         explicit QueuedTask(QuitSentinel) : type(Type::Quit) {}
 
+        /// Takes other's payload; other is Empty after, or a Function task with an empty callable.
         QueuedTask(QueuedTask&& other) noexcept;
+        /// Gives back this task's payload, then takes other's as the move constructor does.
         QueuedTask& operator=(QueuedTask&& other) noexcept;
+        /// Gives back the payload, as ReleaseCurrentData does.
         ~QueuedTask() { ReleaseCurrentData(); }
 
-        // Gives the payload back (a job's reference, a callable uncalled); the task is Empty after.
+        /// Gives the payload back (a job's reference, a callable uncalled); the task is Empty after.
         void ReleaseCurrentData();
 
-        // Runs the task; a job runs only if it is ready and no thread has run it yet.
+        /// Runs the task; a job runs only if it is ready and no thread has run it yet. A Quit
+        /// task logs an error instead.
         void Invoke() const;
 
+        /// The kind of payload; workers stop at Quit.
         Type GetType() const { return type; }
 
     private:
-        // Takes other's payload into this task's storage, which holds none.
+        /// Takes other's payload into this task's storage, which holds none.
         void MoveDataFromOther(QueuedTask&& other);
 
         union
@@ -72,71 +87,83 @@ public:
         Type type;
     };
 
-    // Most workers the pool runs; a larger count is lowered to it.
+    /// Most workers the pool runs; a larger count is lowered to it.
     static constexpr int cMaxThreads = 64;
 
-    // Creating the task system fixes no main thread.
+    /// The process-wide task system, created with one worker on first use; creating it fixes
+    /// no main thread.
     static TaskSystem& Get();
 
+    /// Shuts down: ends and joins every worker.
     ~TaskSystem() override;
 
-    // Main thread only: starts or ends workers until there are count of them. A worker that
-    // cannot be started is reported; the pool then keeps the workers it has.
+    /// Main thread only (aborts elsewhere; fixes the main thread when none is): starts or ends
+    /// workers until there are count of them, count kept within 1 to cMaxThreads (logged). A
+    /// worker that cannot be started is reported; the pool then keeps the workers it has.
     void SetThreads(int count);
-    // Ends and joins every worker, then discards what is still queued without running it.
+    /// Ends and joins every worker, then discards what is still queued without running it.
     void Shutdown();
-    // Brings back the wanted number of workers after a shut-down; does nothing off the main thread.
+    /// Brings back the wanted number of workers after a shut-down; does nothing off the main thread.
     void RestartAfterShutdown();
 
+    /// Queues the task and wakes one worker; any thread. While the queue stays full the
+    /// calling thread runs the task itself.
     void QueueTask(QueuedTask&& task);
+    /// The same as QueueTask, for callers off the main thread.
     void QueueTaskFromBackgroundThread(QueuedTask&& task);
 
-    // Makes the calling thread the main thread unless a main thread is fixed already.
+    /// Makes the calling thread the main thread unless a main thread is fixed already.
     static void FixMainThread();
+    /// Whether the calling thread is the one that FixMainThread fixed.
     static bool IsOnMainThread();
-    // Aborts the process off the main thread.
+    /// Logs an error and aborts the process off the main thread.
     static void AssertIsMainThread();
 
-    // The wanted number of workers.
+    /// The wanted number of workers, by which the engine divides its work.
     int GetMaxConcurrency() const override;
+    /// A job in the pool's memory, queued at once when it has no dependencies; throws
+    /// std::bad_alloc when the pool cannot grow.
     JobHandle CreateJob(const char* name, JPH::ColorArg color, const JobFunction& jobFunction,
         JPH::uint32 numDependencies = 0) override;
 
 protected:
+    /// Queues one ready engine job and wakes one worker.
     void QueueJob(Job* job) override;
+    /// Queues the ready jobs, then wakes one worker, two for four jobs, every worker for more.
     void QueueJobs(Job** jobs, JPH::uint count) override;
+    /// Destroys a job whose last reference went and returns its memory to the pool.
     void FreeJob(Job* job) override;
 
 private:
     TaskSystem();
 
-    // Called with threadsLock held.
+    /// Called with threadsLock held.
     void ChangeThreadCount(int count);
-    // False, with an error message, when the thread could not be started.
+    /// False, with an error message, when the thread could not be started.
     bool StartTaskThread();
     void EndTaskThread();
     void RunTaskThread(int index);
-    // One pass over the queue; false when the worker took a Quit task.
+    /// One pass over the queue; false when the worker took a Quit task.
     bool RunQueuePass(bool& tookTask);
-    // A worker that took a Quit task leaves its id for JoinEndedThreads.
+    /// A worker that took a Quit task leaves its id for JoinEndedThreads.
     void ReportEnded();
-    // Joins and forgets the workers that ended at a Quit task, so that ended threads do not
-    // pile up while the count goes up and down. Called with threadsLock held.
+    /// Joins and forgets the workers that ended at a Quit task, so that ended threads do not
+    /// pile up while the count goes up and down. Called with threadsLock held.
     void JoinEndedThreads();
 
     void Enqueue(QueuedTask&& task);
     void WakeWorkersForBatch(JPH::uint count);
 
-    // Declared before the queue, whose destruction may free jobs.
+    /// Declared before the queue, whose destruction may free jobs.
     JobPool jobPool;
-    // Workers started and not yet joined, in start order.
+    /// Workers started and not yet joined, in start order.
     std::vector<std::thread> threads;
     std::mutex endedThreadsMutex;
     std::vector<std::thread::id> endedThreads;
     TaskQueue<QueuedTask> taskQueue;
     std::mutex threadsMutex;
-    // Idle workers sleep on it; the workers never take threadsMutex to sleep, so they keep
-    // draining the queue while SetThreads holds it.
+    /// Idle workers sleep on it; the workers never take threadsMutex to sleep, so they keep
+    /// draining the queue while SetThreads holds it.
     JPH::WakeUpSignal taskNotify;
     std::unique_lock<std::mutex> threadsLock;
     std::atomic<int32_t> targetThreadCount{0};

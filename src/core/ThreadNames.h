@@ -5,13 +5,13 @@
 
 namespace Quilex {
 
-// "QNative_" followed by the index in decimal.
+/// Name of worker index: "QNative_" followed by the index in decimal.
 std::string GenerateThreadName(int index);
 
-// Names the thread; a name that Linux refuses (longer than 15 characters) is left unset.
+/// Names the started thread; a name that Linux refuses (longer than 15 characters) is left unset.
 void SetThreadName(int index, std::thread& thread);
 
-// Workers are named by the thread that starts them, so this does nothing.
+/// Workers are named by the thread that starts them, so this does nothing.
 void SetThreadNameCurrent(int index);
 
 } // namespace Quilex

@@ -12,10 +12,10 @@ namespace Quilex::Physics {
 // not compared with n. Any shape that is not a compound (decorated ones included) has
 // index 0.
 
-// Top-level index of id in shape; writes remainder only when shape is a compound.
+/// Top-level index of id in shape; writes remainder only when shape is a compound.
 uint32_t ResolveSubShapeId(const JPH::Shape& shape, JPH::SubShapeID id, JPH::SubShapeID& remainder);
 
-// Top-level index of id in a body's shape, for collision records; a null shape gives 0.
+/// Top-level index of id in a body's shape, for collision records; a null shape gives 0.
 uint32_t ResolveTopLevelSubShapeId(const JPH::Shape* shape, JPH::SubShapeID id);
 
 } // namespace Quilex::Physics

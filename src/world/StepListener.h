@@ -7,12 +7,14 @@ namespace Quilex::Physics
 
 class PhysicalWorld;
 
-// Runs the world's own per-step work inside each physics update.
+/// Runs the world's own per-step work inside each physics update.
 class StepListener final : public JPH::PhysicsStepListener
 {
 public:
+    /// owner owns the listener and outlives it.
     explicit StepListener(PhysicalWorld& owner) : world(owner) {}
 
+    /// Hands the step of deltaTime seconds to the world's PerformPhysicsStepOperations.
     void OnStep(float deltaTime, JPH::PhysicsSystem& physicsSystem) override;
 
 private:
