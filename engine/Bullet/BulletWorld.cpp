@@ -10,6 +10,7 @@
 #include <LinearMath/btSerializer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 namespace JPH {
@@ -181,7 +182,7 @@ void BulletWorld::Serialize(const std::vector<const Body*>& inBodies, std::vecto
     outState.assign(begin, begin + serializer.getCurrentBufferSize());
 }
 
-void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity)
+void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity, PhaseRunner&)
 {
     btDispatcherInfo& dispatchInfo = getDispatchInfo();
     dispatchInfo.m_timeStep = inDeltaTime;
@@ -208,7 +209,7 @@ void BulletWorld::IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGrav
     motion.SetAngularVelocityClamped(angular);
 }
 
-bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs)
+bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs, PhaseRunner&)
 {
     // The bounds are current: the previous step updated them after moving the bodies, and
     // the host's moves update them at once.
@@ -264,14 +265,24 @@ void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings)
     solverInfo.m_restitutionVelocityThreshold = inSettings.mMinVelocityForRestitution;
     calculateSimulationIslands();
     solveConstraints(solverInfo);
-    integrateTransforms(inDeltaTime);
-    // Queries between updates, and the next step's pairs, find the bodies where they moved.
-    updateAabbs();
-    updateActions(inDeltaTime);
-    UpdateSleeping(inDeltaTime, inSettings);
 }
 
-void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings)
+void BulletWorld::calculateSimulationIslands()
+{
+    const auto start = std::chrono::steady_clock::now();
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    mIslandSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BulletWorld::IntegratePositions(float inDeltaTime, PhaseRunner&)
+{
+    integrateTransforms(inDeltaTime);
+    updateActions(inDeltaTime);
+}
+
+void BulletWorld::UpdateBounds(PhaseRunner&) { updateAabbs(); }
+
+void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner&)
 {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
     {

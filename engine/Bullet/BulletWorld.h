@@ -13,11 +13,13 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace JPH {
 
 class Body;
+class PhaseRunner;
 class PhysicsSystem;
 class Shape;
 struct PhysicsSettings;
@@ -64,16 +66,27 @@ public:
 
     void OptimizeBroadPhase();
 
-    // The phases of one step, in this order.
-    void BeginStep(float inDeltaTime, Vec3 inGravity);
+    // The phases of one step, in this order. Those given a runner spread their work over its jobs.
+    // Velocities of the awake bodies: gravity, damping, clamps.
+    void BeginStep(float inDeltaTime, Vec3 inGravity, PhaseRunner& ioRunner);
     // Returns false when the pair limit left pairs out.
-    bool FindPairs(uint32_t inMaxBodyPairs);
+    bool FindPairs(uint32_t inMaxBodyPairs, PhaseRunner& ioRunner);
     size_t GetNumPairs() const { return mDispatcher->GetNumPreparedPairs(); }
     // Narrow phase and contact calls of the prepared pairs [inBegin, inEnd).
     void ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext);
     // Returns false when the contact limit dropped manifolds.
     bool FinishCollision(std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints);
     void Solve(float inDeltaTime, const PhysicsSettings& inSettings);
+    // Moves the awake bodies by their velocities.
+    void IntegratePositions(float inDeltaTime, PhaseRunner& ioRunner);
+    // Tells the broad phase where the awake bodies are now.
+    void UpdateBounds(PhaseRunner& ioRunner);
+    // Sleep timers and states after the solver; bodies that fall asleep stop.
+    void UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
+
+    // Seconds spent building islands since the last call.
+    double TakeIslandSeconds() { return std::exchange(mIslandSeconds, 0.0); }
+    void calculateSimulationIslands() override;
 
     // Writes the world's settings, inBodies (in the world or not) with their shapes and the
     // world's constraints in Bullet's binary serialisation format.
@@ -85,11 +98,9 @@ public:
 private:
     // Gravity, damping and velocity clamps of one awake body.
     static void IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity);
-    // Sleep timers and states after the solver; bodies that fall asleep stop.
-    void UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings);
-
     PhysicsSystem& mSystem;
     ContactEvents mContactEvents;
+    double mIslandSeconds = 0.0;
 };
 
 } // namespace JPH

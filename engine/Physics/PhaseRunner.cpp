@@ -1,0 +1,29 @@
+#include "engine/Physics/PhaseRunner.h"
+
+namespace JPH {
+
+PhaseRunner::~PhaseRunner()
+{
+    if (mBarrier != nullptr)
+        mJobSystem->DestroyBarrier(mBarrier);
+}
+
+bool PhaseRunner::HasBarrier()
+{
+    if (!mTriedBarrier)
+    {
+        mTriedBarrier = true;
+        mBarrier = mJobSystem != nullptr ? mJobSystem->CreateBarrier() : nullptr;
+    }
+    return mBarrier != nullptr;
+}
+
+int PhaseRunner::GetMaxConcurrency() { return HasBarrier() ? std::max(1, mJobSystem->GetMaxConcurrency()) : 1; }
+
+int PhaseRunner::NumJobsFor(size_t inCount, size_t inMinPerJob)
+{
+    const size_t maxJobs = size_t(2 * GetMaxConcurrency());
+    return int(std::clamp<size_t>(inCount / std::max<size_t>(1, inMinPerJob), 1, maxJobs));
+}
+
+} // namespace JPH
