@@ -33,28 +33,36 @@ uint32_t IdOf(const btCollisionObject* inObject)
     return body != nullptr ? body->GetID().GetIndexAndSequenceNumber() : BodyID::cInvalidBodyID;
 }
 
-// Orders manifolds by their bodies, then by the sub-shapes and position of their first point.
-auto ManifoldKey(const btPersistentManifold* inManifold)
-{
-    const uint32_t id0 = IdOf(inManifold->getBody0());
-    const uint32_t id1 = IdOf(inManifold->getBody1());
-    int part0 = -2, index0 = -2, part1 = -2, index1 = -2;
-    btScalar x = 0, y = 0, z = 0;
-    if (inManifold->getNumContacts() > 0)
-    {
-        const btManifoldPoint& point = inManifold->getContactPoint(0);
-        part0 = point.m_partId0;
-        index0 = point.m_index0;
-        part1 = point.m_partId1;
-        index1 = point.m_index1;
-        x = point.m_localPointA.x();
-        y = point.m_localPointA.y();
-        z = point.m_localPointA.z();
-    }
-    return std::make_tuple(id0, id1, part0, index0, part1, index1, x, y, z);
-}
-
 } // namespace
+
+// Orders manifolds by their bodies, then by the sub-shapes and position of their first point.
+struct ContactDispatcher::SortKey
+{
+    explicit SortKey(btPersistentManifold* inManifold) : mManifold(inManifold)
+    {
+        const uint32_t id0 = IdOf(inManifold->getBody0());
+        const uint32_t id1 = IdOf(inManifold->getBody1());
+        int part0 = -2, index0 = -2, part1 = -2, index1 = -2;
+        btScalar x = 0, y = 0, z = 0;
+        if (inManifold->getNumContacts() > 0)
+        {
+            const btManifoldPoint& point = inManifold->getContactPoint(0);
+            part0 = point.m_partId0;
+            index0 = point.m_index0;
+            part1 = point.m_partId1;
+            index1 = point.m_index1;
+            x = point.m_localPointA.x();
+            y = point.m_localPointA.y();
+            z = point.m_localPointA.z();
+        }
+        mKey = std::make_tuple(id0, id1, part0, index0, part1, index1, x, y, z);
+    }
+
+    bool operator<(const SortKey& inOther) const { return mKey < inOther.mKey; }
+
+    std::tuple<uint32_t, uint32_t, int, int, int, int, btScalar, btScalar, btScalar> mKey;
+    btPersistentManifold* mManifold;
+};
 
 ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration)
     : btCollisionDispatcher(inConfiguration)
@@ -63,6 +71,8 @@ ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration)
     // not one relative to the shapes' sizes.
     setDispatcherFlags(0);
 }
+
+ContactDispatcher::~ContactDispatcher() = default;
 
 btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
 {
@@ -150,12 +160,19 @@ void ContactDispatcher::SortManifolds()
     if (!mManifoldsChanged)
         return;
     mManifoldsChanged = false;
-    btPersistentManifold** begin = m_manifoldsPtr.size() > 0 ? &m_manifoldsPtr[0] : nullptr;
-    std::stable_sort(begin, begin + m_manifoldsPtr.size(),
-        [](const btPersistentManifold* inA, const btPersistentManifold* inB) { return ManifoldKey(inA) < ManifoldKey(inB); });
+    // Each key is computed once, not in every comparison.
+    std::vector<SortKey>& keys = mSortKeys;
+    keys.clear();
+    keys.reserve(size_t(m_manifoldsPtr.size()));
+    for (int i = 0; i < m_manifoldsPtr.size(); ++i)
+        keys.emplace_back(m_manifoldsPtr[i]);
+    std::stable_sort(keys.begin(), keys.end());
     // Each manifold knows its place in the list, for releaseManifold.
     for (int i = 0; i < m_manifoldsPtr.size(); ++i)
+    {
+        m_manifoldsPtr[i] = keys[size_t(i)].mManifold;
         m_manifoldsPtr[i]->m_index1a = i;
+    }
 }
 
 } // namespace JPH

@@ -19,6 +19,7 @@ class ContactDispatcher final : public btCollisionDispatcher
 {
 public:
     explicit ContactDispatcher(btCollisionConfiguration* inConfiguration);
+    ~ContactDispatcher() override;
 
     btPersistentManifold* getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1) override;
     void releaseManifold(btPersistentManifold* inManifold) override;
@@ -43,10 +44,14 @@ public:
     void SortManifolds();
 
 private:
+    // A manifold with its place in the stable order.
+    struct SortKey;
+
     std::recursive_mutex mMutex;
     bool mManifoldsChanged = false;
     std::vector<btBroadphasePair*> mPreparedPairs;
     std::vector<btBroadphasePair*> mSkippedPairs;
+    std::vector<SortKey> mSortKeys;
 };
 
 } // namespace JPH

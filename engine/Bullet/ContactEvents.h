@@ -53,8 +53,18 @@ struct alignas(64) NarrowPhaseContext
     std::vector<SubShapeIDPair> mKeys;
     // Body pairs (body 1 id, body 2 id) whose contacts were looked at in this step.
     std::vector<uint64> mProcessedPairs;
-    // Scratch for the manifolds and contact groups of one pair.
+    // A point of a pair's manifolds with the sub-shape pair it joins.
+    struct GroupedPoint
+    {
+        SubShapeID mSubShapeID1;
+        SubShapeID mSubShapeID2;
+        int mManifold;
+        int mIndex;
+    };
+
+    // Scratch for the manifolds, points and contact groups of one pair.
     btManifoldArray mManifolds;
+    std::vector<GroupedPoint> mPoints;
     std::vector<ContactGroup> mGroups;
 };
 
