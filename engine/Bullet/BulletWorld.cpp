@@ -2,6 +2,7 @@
 
 #include "engine/Body/Body.h"
 #include "engine/Bullet/Conversions.h"
+#include "engine/Physics/PhaseRunner.h"
 #include "engine/Physics/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -16,6 +17,9 @@
 namespace JPH {
 
 namespace {
+
+// Fewest bodies worth a job of their own in the per-body phases.
+constexpr size_t cMinBodiesPerJob = 256;
 
 // Combined friction is the geometric mean, combined restitution the larger value.
 btScalar CombineFriction(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
@@ -182,19 +186,42 @@ void BulletWorld::Serialize(const std::vector<const Body*>& inBodies, std::vecto
     outState.assign(begin, begin + serializer.getCurrentBufferSize());
 }
 
-void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity, PhaseRunner&)
+template <class Function>
+void BulletWorld::ForEachMovingBody(PhaseRunner& ioRunner, const char* inName, const Function& inFunction)
+{
+    ioRunner.ForEachRange(inName, size_t(m_nonStaticRigidBodies.size()), cMinBodiesPerJob,
+        [this, &inFunction](size_t inBegin, size_t inEnd) {
+            for (size_t i = inBegin; i < inEnd; ++i)
+                inFunction(*m_nonStaticRigidBodies[int(i)]);
+        });
+}
+
+void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity, PhaseRunner& ioRunner)
 {
     btDispatcherInfo& dispatchInfo = getDispatchInfo();
     dispatchInfo.m_timeStep = inDeltaTime;
     dispatchInfo.m_stepCount = 0;
     dispatchInfo.m_debugDraw = nullptr;
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    {
-        btRigidBody* rigidBody = m_nonStaticRigidBodies[i];
-        Body& body = BodyOf(rigidBody);
-        if (body.IsDynamic() && rigidBody->isActive())
+    ForEachMovingBody(ioRunner, "IntegrateVelocities", [inDeltaTime, inGravity](btRigidBody& ioRigidBody) {
+        Body& body = BodyOf(&ioRigidBody);
+        if (body.IsDynamic() && ioRigidBody.isActive())
             IntegrateVelocity(body, inDeltaTime, inGravity);
+    });
+}
+
+bool BulletWorld::IsResting() const
+{
+    // A moved bounding box may have ended pairs that the broad phase is still to drop.
+    if (mContactEvents.HasDroppedPairs() || BulletWorldParts::mBroadphase->m_needcleanup)
+        return false;
+    // Static bodies never count as active.
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+    {
+        const btCollisionObject* object = m_collisionObjects[i];
+        if (object->isActive() || ContactDispatcher::DetectsRestingBodies(object))
+            return false;
     }
+    return true;
 }
 
 void BulletWorld::IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity)
@@ -274,46 +301,89 @@ void BulletWorld::calculateSimulationIslands()
     mIslandSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BulletWorld::IntegratePositions(float inDeltaTime, PhaseRunner&)
+void BulletWorld::IntegratePositions(float inDeltaTime, PhaseRunner& ioRunner)
 {
-    integrateTransforms(inDeltaTime);
+    // Bullet's integrateTransforms without its continuous collision detection, which is off.
+    ForEachMovingBody(ioRunner, "IntegratePositions", [inDeltaTime](btRigidBody& ioRigidBody) {
+        ioRigidBody.setHitFraction(btScalar(1));
+        if (!ioRigidBody.isActive() || ioRigidBody.isStaticOrKinematicObject())
+            return;
+        btTransform predicted;
+        ioRigidBody.predictIntegratedTransform(inDeltaTime, predicted);
+        ioRigidBody.proceedToTransform(predicted);
+    });
     updateActions(inDeltaTime);
 }
 
-void BulletWorld::UpdateBounds(PhaseRunner&) { updateAabbs(); }
-
-void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner&)
+void BulletWorld::UpdateBounds(PhaseRunner& ioRunner)
 {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    {
-        btRigidBody* rigidBody = m_nonStaticRigidBodies[i];
-        Body& body = BodyOf(rigidBody);
-        const int state = rigidBody->getActivationState();
-        if (state == ISLAND_SLEEPING)
+    // The bounds of the awake bodies, widened by the contact distance as Bullet's
+    // updateSingleAabb does, are computed in parallel; the broad phase takes them in order.
+    const size_t numBodies = size_t(m_nonStaticRigidBodies.size());
+    mBounds.resize(numBodies);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    ioRunner.ForEachRange("ComputeBounds", numBodies, cMinBodiesPerJob, [&](size_t inBegin, size_t inEnd) {
+        for (size_t i = inBegin; i < inEnd; ++i)
         {
-            // A body stops when it falls asleep; velocities given to it while it sleeps stay.
-            if (body.mReportedActive)
-            {
-                rigidBody->setLinearVelocity(btVector3(0, 0, 0));
-                rigidBody->setAngularVelocity(btVector3(0, 0, 0));
-            }
-            continue;
+            const btRigidBody* rigidBody = m_nonStaticRigidBodies[int(i)];
+            Bounds& bounds = mBounds[i];
+            bounds.mMoved = rigidBody->isActive();
+            if (!bounds.mMoved)
+                continue;
+            rigidBody->getCollisionShape()->getAabb(rigidBody->getWorldTransform(), bounds.mMin, bounds.mMax);
+            bounds.mMin -= threshold;
+            bounds.mMax += threshold;
         }
-        if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION)
+    });
+    for (size_t i = 0; i < numBodies; ++i)
+    {
+        const Bounds& bounds = mBounds[i];
+        if (!bounds.mMoved)
             continue;
-        const float linearThreshold = inSettings.mPointVelocitySleepThreshold;
-        const float angularThreshold = linearThreshold / body.GetSleepRadius();
-        const bool canSleep = inSettings.mAllowSleeping && body.GetAllowSleeping();
-        const bool resting = rigidBody->getLinearVelocity().length2() < Square(linearThreshold)
-            && rigidBody->getAngularVelocity().length2() < Square(angularThreshold);
-        rigidBody->setDeactivationTime(canSleep && resting ? rigidBody->getDeactivationTime() + inDeltaTime : 0);
-        const bool wantsSleep = canSleep && resting && rigidBody->getDeactivationTime() > inSettings.mTimeBeforeSleep;
-        if (!wantsSleep)
-            rigidBody->setActivationState(ACTIVE_TAG);
+        btRigidBody* rigidBody = m_nonStaticRigidBodies[int(i)];
+        // Bounds this large mean something went wrong; Bullet's own update takes the body out.
+        if ((bounds.mMax - bounds.mMin).length2() < btScalar(1e12))
+            m_broadphasePairCache->setAabb(rigidBody->getBroadphaseHandle(), bounds.mMin, bounds.mMax, m_dispatcher1);
         else
-            // The island falls asleep at the next step when all its bodies want to.
-            rigidBody->setActivationState(WANTS_DEACTIVATION);
+            updateSingleAabb(rigidBody);
     }
+}
+
+void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner)
+{
+    ForEachMovingBody(ioRunner, "UpdateSleeping", [inDeltaTime, &inSettings](btRigidBody& ioRigidBody) {
+        UpdateSleeping(ioRigidBody, inDeltaTime, inSettings);
+    });
+}
+
+void BulletWorld::UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, const PhysicsSettings& inSettings)
+{
+    const Body& body = BodyOf(&ioRigidBody);
+    const int state = ioRigidBody.getActivationState();
+    if (state == ISLAND_SLEEPING)
+    {
+        // A body stops when it falls asleep; velocities given to it while it sleeps stay.
+        if (body.mReportedActive)
+        {
+            ioRigidBody.setLinearVelocity(btVector3(0, 0, 0));
+            ioRigidBody.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        return;
+    }
+    if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION)
+        return;
+    const float linearThreshold = inSettings.mPointVelocitySleepThreshold;
+    const float angularThreshold = linearThreshold / body.GetSleepRadius();
+    const bool canSleep = inSettings.mAllowSleeping && body.GetAllowSleeping();
+    const bool resting = ioRigidBody.getLinearVelocity().length2() < Square(linearThreshold)
+        && ioRigidBody.getAngularVelocity().length2() < Square(angularThreshold);
+    ioRigidBody.setDeactivationTime(canSleep && resting ? ioRigidBody.getDeactivationTime() + inDeltaTime : 0);
+    const bool wantsSleep = canSleep && resting && ioRigidBody.getDeactivationTime() > inSettings.mTimeBeforeSleep;
+    if (!wantsSleep)
+        ioRigidBody.setActivationState(ACTIVE_TAG);
+    else
+        // The island falls asleep at the next step when all its bodies want to.
+        ioRigidBody.setActivationState(WANTS_DEACTIVATION);
 }
 
 } // namespace JPH

@@ -66,6 +66,10 @@ public:
 
     void OptimizeBroadPhase();
 
+    // Whether a step would change nothing: no body is awake, no sensor looks at resting
+    // bodies, and no bounds moved and no pair ended since the last step.
+    bool IsResting() const;
+
     // The phases of one step, in this order. Those given a runner spread their work over its jobs.
     // Velocities of the awake bodies: gravity, damping, clamps.
     void BeginStep(float inDeltaTime, Vec3 inGravity, PhaseRunner& ioRunner);
@@ -96,11 +100,24 @@ public:
     const btAlignedObjectArray<btRigidBody*>& GetMovingBodies() const { return m_nonStaticRigidBodies; }
 
 private:
+    // Bounds of one moving body for the broad phase; mMoved false when it did not move.
+    struct Bounds
+    {
+        btVector3 mMin;
+        btVector3 mMax;
+        bool mMoved;
+    };
+
+    // inFunction(body) for every moving body, spread over the runner's jobs.
+    template <class Function>
+    void ForEachMovingBody(PhaseRunner& ioRunner, const char* inName, const Function& inFunction);
     // Gravity, damping and velocity clamps of one awake body.
     static void IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity);
+    static void UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, const PhysicsSettings& inSettings);
     PhysicsSystem& mSystem;
     ContactEvents mContactEvents;
     double mIslandSeconds = 0.0;
+    std::vector<Bounds> mBounds;
 };
 
 } // namespace JPH

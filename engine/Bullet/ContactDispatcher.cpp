@@ -17,16 +17,6 @@ namespace {
 
 const Body* BodyOf(const btCollisionObject* inObject) { return static_cast<const Body*>(inObject->getUserPointer()); }
 
-// A sensor that detects static bodies meets resting bodies too. Sensors have no contact
-// response, so other bodies are told apart without looking at their Body.
-bool DetectsRestingBodies(const btCollisionObject* inObject)
-{
-    if (inObject->hasContactResponse())
-        return false;
-    const Body* body = BodyOf(inObject);
-    return body != nullptr && body->IsSensor() && body->GetSensorDetectsStatic();
-}
-
 uint32_t IdOf(const btCollisionObject* inObject)
 {
     const Body* body = BodyOf(inObject);
@@ -73,6 +63,16 @@ ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration)
 }
 
 ContactDispatcher::~ContactDispatcher() = default;
+
+// A sensor that detects static bodies meets resting bodies too. Sensors have no contact
+// response, so other bodies are told apart without looking at their Body.
+bool ContactDispatcher::DetectsRestingBodies(const btCollisionObject* inObject)
+{
+    if (inObject->hasContactResponse())
+        return false;
+    const Body* body = BodyOf(inObject);
+    return body != nullptr && body->IsSensor() && body->GetSensorDetectsStatic();
+}
 
 btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
 {

@@ -29,6 +29,9 @@ public:
     // static bodies, and no constraint excludes it.
     bool needsCollision(const btCollisionObject* inBody0, const btCollisionObject* inBody1) override;
 
+    // A sensor that detects static bodies meets resting bodies too.
+    static bool DetectsRestingBodies(const btCollisionObject* inObject);
+
     // Picks the pairs of this step (at most inMaxPairs; the rest lose their contacts) and
     // creates their missing algorithms. Returns false when pairs had to be left out.
     bool PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs);

@@ -90,6 +90,9 @@ public:
     // Records a pair that was not looked at because of the pair limit: its contacts are gone.
     static void AddSkippedPair(const Body& inBody0, const Body& inBody1, NarrowPhaseContext& ioContext);
 
+    // Whether the broad phase dropped pairs whose ended contacts are still to be reported.
+    bool HasDroppedPairs() const { return !mDroppedPairs.empty(); }
+
     // Merges the contexts of the step and reports the contacts that ended.
     void FinishStep(ContactListener* inListener, const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache,
         std::vector<NarrowPhaseContext>& ioContexts);

@@ -167,6 +167,8 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, PhaseRunner& ioRunner
     for (PhysicsStepListener* listener : mStepListeners)
         listener->OnStep(inDeltaTime, *this);
     clock.Lap(mPhaseTimes.mBookkeeping);
+    if (mWorld->IsResting())
+        return errors;
 
     mWorld->BeginStep(inDeltaTime, mGravity, ioRunner);
     clock.Lap(mPhaseTimes.mSolver);
