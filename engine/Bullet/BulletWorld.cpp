@@ -318,7 +318,8 @@ void BulletWorld::IntegratePositions(float inDeltaTime, PhaseRunner& ioRunner)
 void BulletWorld::UpdateBounds(PhaseRunner& ioRunner)
 {
     // The bounds of the awake bodies, widened by the contact distance as Bullet's
-    // updateSingleAabb does, are computed in parallel; the broad phase takes them in order.
+    // updateSingleAabb does, are computed in parallel; the broad phase takes them in body
+    // order and finds the new pairs of all of them at once.
     const size_t numBodies = size_t(m_nonStaticRigidBodies.size());
     mBounds.resize(numBodies);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
@@ -335,6 +336,8 @@ void BulletWorld::UpdateBounds(PhaseRunner& ioRunner)
             bounds.mMax += threshold;
         }
     });
+    mMovedProxies.clear();
+    mMovedBounds.clear();
     for (size_t i = 0; i < numBodies; ++i)
     {
         const Bounds& bounds = mBounds[i];
@@ -342,11 +345,16 @@ void BulletWorld::UpdateBounds(PhaseRunner& ioRunner)
             continue;
         btRigidBody* rigidBody = m_nonStaticRigidBodies[int(i)];
         // Bounds this large mean something went wrong; Bullet's own update takes the body out.
-        if ((bounds.mMax - bounds.mMin).length2() < btScalar(1e12))
-            m_broadphasePairCache->setAabb(rigidBody->getBroadphaseHandle(), bounds.mMin, bounds.mMax, m_dispatcher1);
-        else
+        if ((bounds.mMax - bounds.mMin).length2() >= btScalar(1e12))
+        {
             updateSingleAabb(rigidBody);
+            continue;
+        }
+        mMovedProxies.push_back(rigidBody->getBroadphaseHandle());
+        mMovedBounds.push_back(bounds.mMin);
+        mMovedBounds.push_back(bounds.mMax);
     }
+    mPairSearch.MoveAndFindPairs(*BulletWorldParts::mBroadphase, m_dispatcher1, mMovedProxies, mMovedBounds, ioRunner);
 }
 
 void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner)

@@ -4,6 +4,7 @@
 #include "engine/Bullet/ContactEvents.h"
 #include "engine/Bullet/ContactIslandManager.h"
 #include "engine/Bullet/LayerFilter.h"
+#include "engine/Bullet/PairSearch.h"
 #include "engine/Math/Vec3.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -118,6 +119,9 @@ private:
     ContactEvents mContactEvents;
     double mIslandSeconds = 0.0;
     std::vector<Bounds> mBounds;
+    std::vector<btBroadphaseProxy*> mMovedProxies;
+    std::vector<btVector3> mMovedBounds;
+    PairSearch mPairSearch;
 };
 
 } // namespace JPH
