@@ -258,14 +258,15 @@ void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext&
     }
 }
 
-bool BulletWorld::FinishCollision(std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints)
+bool BulletWorld::FinishCollision(
+    std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints, PhaseRunner& ioRunner)
 {
     ContactDispatcher& dispatcher = *BulletWorldParts::mDispatcher;
     for (btBroadphasePair* pair : dispatcher.GetSkippedPairs())
         ContactEvents::AddSkippedPair(BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)),
             BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), ioContexts.front());
     mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts);
-    dispatcher.SortManifolds();
+    dispatcher.SortManifolds(ioRunner);
 
     // Touching manifolds beyond the limit are dropped for this step, in manifold order.
     uint32_t touching = 0;

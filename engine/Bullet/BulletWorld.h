@@ -80,7 +80,8 @@ public:
     // Narrow phase and contact calls of the prepared pairs [inBegin, inEnd).
     void ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext);
     // Returns false when the contact limit dropped manifolds.
-    bool FinishCollision(std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints);
+    bool FinishCollision(
+        std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints, PhaseRunner& ioRunner);
     void Solve(float inDeltaTime, const PhysicsSettings& inSettings);
     // Moves the awake bodies by their velocities.
     void IntegratePositions(float inDeltaTime, PhaseRunner& ioRunner);

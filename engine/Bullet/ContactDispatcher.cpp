@@ -1,6 +1,7 @@
 #include "engine/Bullet/ContactDispatcher.h"
 
 #include "engine/Body/Body.h"
+#include "engine/Physics/PhaseRunner.h"
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
@@ -17,6 +18,9 @@ namespace {
 
 const Body* BodyOf(const btCollisionObject* inObject) { return static_cast<const Body*>(inObject->getUserPointer()); }
 
+// Fewest manifolds worth a sorting job of their own.
+constexpr size_t cMinManifoldsPerJob = 2048;
+
 uint32_t IdOf(const btCollisionObject* inObject)
 {
     const Body* body = BodyOf(inObject);
@@ -28,6 +32,7 @@ uint32_t IdOf(const btCollisionObject* inObject)
 // Orders manifolds by their bodies, then by the sub-shapes and position of their first point.
 struct ContactDispatcher::SortKey
 {
+    SortKey() = default;
     explicit SortKey(btPersistentManifold* inManifold) : mManifold(inManifold)
     {
         const uint32_t id0 = IdOf(inManifold->getBody0());
@@ -51,7 +56,7 @@ struct ContactDispatcher::SortKey
     bool operator<(const SortKey& inOther) const { return mKey < inOther.mKey; }
 
     std::tuple<uint32_t, uint32_t, int, int, int, int, btScalar, btScalar, btScalar> mKey;
-    btPersistentManifold* mManifold;
+    btPersistentManifold* mManifold = nullptr;
 };
 
 ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration)
@@ -155,18 +160,19 @@ void ContactDispatcher::ProcessPair(btBroadphasePair& ioPair, const btDispatcher
     ioPair.m_algorithm->processCollision(&wrap0, &wrap1, inDispatchInfo, &result);
 }
 
-void ContactDispatcher::SortManifolds()
+void ContactDispatcher::SortManifolds(PhaseRunner& ioRunner)
 {
     if (!mManifoldsChanged)
         return;
     mManifoldsChanged = false;
     // Each key is computed once, not in every comparison.
     std::vector<SortKey>& keys = mSortKeys;
-    keys.clear();
-    keys.reserve(size_t(m_manifoldsPtr.size()));
-    for (int i = 0; i < m_manifoldsPtr.size(); ++i)
-        keys.emplace_back(m_manifoldsPtr[i]);
-    std::stable_sort(keys.begin(), keys.end());
+    keys.resize(size_t(m_manifoldsPtr.size()));
+    ioRunner.ForEachRange("ManifoldKeys", keys.size(), cMinManifoldsPerJob, [&](size_t inBegin, size_t inEnd) {
+        for (size_t i = inBegin; i < inEnd; ++i)
+            keys[i] = SortKey(m_manifoldsPtr[int(i)]);
+    });
+    ioRunner.StableSort("SortManifolds", keys.begin(), keys.end(), cMinManifoldsPerJob);
     // Each manifold knows its place in the list, for releaseManifold.
     for (int i = 0; i < m_manifoldsPtr.size(); ++i)
     {

@@ -10,6 +10,8 @@ class btOverlappingPairCache;
 
 namespace JPH {
 
+class PhaseRunner;
+
 // Bullet's collision dispatcher made safe for a narrow phase that runs pairs on several
 // threads at once: manifolds and algorithms are created and freed under a mutex, and the
 // manifold list is sorted by a stable key afterwards, so that the solver sees the same
@@ -44,7 +46,7 @@ public:
     void ProcessPair(btBroadphasePair& ioPair, const btDispatcherInfo& inDispatchInfo);
 
     // Restores the stable manifold order after manifolds came or went.
-    void SortManifolds();
+    void SortManifolds(PhaseRunner& ioRunner);
 
 private:
     // A manifold with its place in the stable order.

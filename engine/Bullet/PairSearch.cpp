@@ -35,6 +35,11 @@ void PairSearch::MoveAndFindPairs(btDbvtBroadphase& ioBroadphase, btDispatcher* 
     ioBroadphase.m_deferedcollide = deferred;
     if (mMoved.empty())
         return;
+    // A pair of two moved leaves is looked up by the one of them with the lower id only.
+    mMovedIds.clear();
+    for (const btDbvtProxy* proxy : mMoved)
+        mMovedIds.push_back(proxy->m_uniqueId);
+    std::sort(mMovedIds.begin(), mMovedIds.end());
 
     mJobs.resize(size_t(ioRunner.NumJobsFor(mMoved.size(), cMinLeavesPerJob)));
     for (JobPairs& job : mJobs)
@@ -57,8 +62,8 @@ void PairSearch::MoveAndFindPairs(btDbvtBroadphase& ioBroadphase, btDispatcher* 
         }
     });
 
-    // Two moved leaves find each other: one entry is kept. Sorted by proxy id, the pairs go
-    // into the cache in the same order whatever job found them.
+
+    // Sorted by proxy id, the pairs go into the cache in the same order whatever job found them.
     mNewPairs.clear();
     for (const JobPairs& job : mJobs)
         mNewPairs.insert(mNewPairs.end(), job.mPairs.begin(), job.mPairs.end());
@@ -67,9 +72,6 @@ void PairSearch::MoveAndFindPairs(btDbvtBroadphase& ioBroadphase, btDispatcher* 
     };
     std::sort(mNewPairs.begin(), mNewPairs.end(),
         [&key](const NewPair& inA, const NewPair& inB) { return key(inA) < key(inB); });
-    mNewPairs.erase(std::unique(mNewPairs.begin(), mNewPairs.end(),
-                        [&key](const NewPair& inA, const NewPair& inB) { return key(inA) == key(inB); }),
-        mNewPairs.end());
     btOverlappingPairCache& pairCache = *ioBroadphase.m_paircache;
     for (const NewPair& pair : mNewPairs)
         pairCache.addOverlappingPair(pair.mProxy0, pair.mProxy1);
@@ -77,7 +79,7 @@ void PairSearch::MoveAndFindPairs(btDbvtBroadphase& ioBroadphase, btDispatcher* 
 }
 
 void PairSearch::FindPairsOf(const btDbvtBroadphase& inBroadphase, const btDbvt& inTree, btDbvtProxy& inProxy,
-    JobPairs& ioJob)
+    JobPairs& ioJob) const
 {
     if (inTree.m_root == nullptr)
         return;
@@ -98,7 +100,9 @@ void PairSearch::FindPairsOf(const btDbvtBroadphase& inBroadphase, const btDbvt&
             continue;
         }
         btDbvtProxy* other = static_cast<btDbvtProxy*>(node->data);
-        if (other == &inProxy)
+        if (other == &inProxy
+            || (other->m_uniqueId < inProxy.m_uniqueId
+                && std::binary_search(mMovedIds.begin(), mMovedIds.end(), other->m_uniqueId)))
             continue;
         // The cache orders a pair by id; looking it up only reads the cache.
         btDbvtProxy* first = inProxy.m_uniqueId < other->m_uniqueId ? &inProxy : other;

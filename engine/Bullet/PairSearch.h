@@ -37,11 +37,13 @@ private:
         std::vector<const btDbvtNode*> mStack;
     };
 
-    // Pairs of inProxy with the leaves of inTree that overlap its leaf and are not yet cached.
-    static void FindPairsOf(const btDbvtBroadphase& inBroadphase, const btDbvt& inTree, btDbvtProxy& inProxy,
-        JobPairs& ioJob);
+    // Pairs of inProxy with the leaves of inTree that overlap its leaf and are not yet cached;
+    // of two moved leaves, only the one with the lower id reports their pair.
+    void FindPairsOf(const btDbvtBroadphase& inBroadphase, const btDbvt& inTree, btDbvtProxy& inProxy,
+        JobPairs& ioJob) const;
 
     std::vector<btDbvtProxy*> mMoved;
+    std::vector<int> mMovedIds;
     std::vector<JobPairs> mJobs;
     std::vector<NewPair> mNewPairs;
 };

@@ -66,6 +66,29 @@ public:
         });
     }
 
+    // Sorts [inBegin, inEnd) stably, as std::stable_sort does: runs of it are sorted on jobs,
+    // then merged pairwise, the merges of one round on jobs too.
+    template <class Iterator>
+    void StableSort(const char* inName, Iterator inBegin, Iterator inEnd, size_t inMinPerJob)
+    {
+        const size_t count = size_t(inEnd - inBegin);
+        const size_t numRuns = size_t(NumJobsFor(count, inMinPerJob));
+        const size_t runLength = (count + numRuns - 1) / std::max<size_t>(1, numRuns);
+        const auto runStart = [&](size_t inRun) { return inBegin + std::min(count, inRun * runLength); };
+        RunParallel(inName, int(numRuns), [&](int inRun) {
+            std::stable_sort(runStart(size_t(inRun)), runStart(size_t(inRun) + 1));
+        });
+        for (size_t width = 1; width < numRuns; width *= 2)
+        {
+            const size_t numMerges = (numRuns + 2 * width - 1) / (2 * width);
+            RunParallel(inName, int(numMerges), [&](int inMerge) {
+                const size_t first = size_t(inMerge) * 2 * width;
+                std::inplace_merge(runStart(first), runStart(std::min(numRuns, first + width)),
+                    runStart(std::min(numRuns, first + 2 * width)));
+            });
+        }
+    }
+
     // Jobs for inCount items, at least inMinPerJob per job and at most two per thread.
     int NumJobsFor(size_t inCount, size_t inMinPerJob);
 

@@ -177,7 +177,7 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, PhaseRunner& ioRunner
     clock.Lap(mPhaseTimes.mBroadPhase);
 
     RunNarrowPhase(ioRunner);
-    if (!mWorld->FinishCollision(mNarrowPhaseContexts, mMaxContactConstraints))
+    if (!mWorld->FinishCollision(mNarrowPhaseContexts, mMaxContactConstraints, ioRunner))
         errors |= EPhysicsUpdateError::ContactConstraintsFull;
     clock.Lap(mPhaseTimes.mNarrowPhase);
 
