@@ -265,7 +265,7 @@ bool BulletWorld::FinishCollision(
     for (btBroadphasePair* pair : dispatcher.GetSkippedPairs())
         ContactEvents::AddSkippedPair(BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)),
             BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), ioContexts.front());
-    mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts);
+    mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts, ioRunner);
     dispatcher.SortManifolds(ioRunner);
 
     // Touching manifolds beyond the limit are dropped for this step, in manifold order.

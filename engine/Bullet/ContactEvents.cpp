@@ -5,6 +5,7 @@
 #include "engine/Bullet/BodyAccess.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Physics/ContactListener.h"
+#include "engine/Physics/PhaseRunner.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -17,6 +18,9 @@
 namespace JPH {
 
 namespace {
+
+// Fewest keys worth a sorting job of their own.
+constexpr size_t cMinKeysPerJob = 4096;
 
 uint64 PairKey(const BodyID& inBody1, const BodyID& inBody2)
 {
@@ -257,7 +261,7 @@ void* ContactEvents::removeOverlappingPair(btBroadphaseProxy* inProxy0, btBroadp
 void ContactEvents::removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) {}
 
 void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& inBodyManager,
-    btOverlappingPairCache& inPairCache, std::vector<NarrowPhaseContext>& ioContexts)
+    btOverlappingPairCache& inPairCache, std::vector<NarrowPhaseContext>& ioContexts, PhaseRunner& ioRunner)
 {
     mCurrentKeys.clear();
     mProcessedPairs.clear();
@@ -266,8 +270,9 @@ void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& i
         mCurrentKeys.insert(mCurrentKeys.end(), context.mKeys.begin(), context.mKeys.end());
         mProcessedPairs.insert(mProcessedPairs.end(), context.mProcessedPairs.begin(), context.mProcessedPairs.end());
     }
-    std::sort(mCurrentKeys.begin(), mCurrentKeys.end());
-    std::sort(mProcessedPairs.begin(), mProcessedPairs.end());
+    // Both lists hold each entry once: a stable sort gives the one order there is.
+    ioRunner.StableSort("SortContactKeys", mCurrentKeys.begin(), mCurrentKeys.end(), cMinKeysPerJob);
+    ioRunner.StableSort("SortProcessedPairs", mProcessedPairs.begin(), mProcessedPairs.end(), cMinKeysPerJob);
     std::sort(mDroppedPairs.begin(), mDroppedPairs.end());
 
     // Both key lists are sorted: one walk finds the previous keys that still touch.

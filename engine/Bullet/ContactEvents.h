@@ -18,6 +18,7 @@ namespace JPH {
 class Body;
 class BodyManager;
 class ContactListener;
+class PhaseRunner;
 
 // The points of one pair's manifolds that join one sub-shape of body 1 to one of body 2.
 struct ContactGroup
@@ -95,7 +96,7 @@ public:
 
     // Merges the contexts of the step and reports the contacts that ended.
     void FinishStep(ContactListener* inListener, const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache,
-        std::vector<NarrowPhaseContext>& ioContexts);
+        std::vector<NarrowPhaseContext>& ioContexts, PhaseRunner& ioRunner);
 
 private:
     // Sub-shape pairs that touched in the previous step, sorted.
