@@ -6,7 +6,11 @@
 //   plane N:    N microbe hulls locked to the y = 0 plane, pushed towards the centre each step
 //   asleep:     the pile of 100 after every body fell asleep
 //   compound N: one body of N spheres (a sphere microbe) lying on the floor, kept awake
+//   memory:     the process's peak resident size with a pile of 10 240 bodies (run it alone:
+//               the peak includes whatever ran before in the same process)
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <vector>
@@ -208,6 +212,17 @@ void CompoundOnFloor(benchmark::State& state)
     state.counters["spheres"] = count;
 }
 
+void PileMemory(benchmark::State& state)
+{
+    const int workers = static_cast<int>(state.range(1));
+    BenchWorld bench(workers);
+    BuildPile(bench, static_cast<int>(state.range(0)));
+    TimeSteps(state, bench, workers);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void ThreeWorkerCounts(benchmark::internal::Benchmark* benchmark, std::initializer_list<int> sizes)
 {
     for (int size : sizes)
@@ -247,5 +262,12 @@ BENCHMARK(CompoundOnFloor)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(120);
+
+BENCHMARK(PileMemory)
+    ->Args({10240, 8})
+    ->ArgNames({"bodies", "workers"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(TimedSteps);
 
 BENCHMARK_MAIN();

@@ -236,12 +236,13 @@ void BulletWorld::IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGrav
     motion.SetAngularVelocityClamped(angular);
 }
 
-bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs, PhaseRunner&)
+bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs, PhaseRunner& ioRunner)
 {
-    // The bounds are current: the previous step updated them after moving the bodies, and
-    // the host's moves update them at once.
+    // The pairs are current: the previous step found those of the bodies it moved, the host's
+    // moves find theirs at once. Bullet's broad phase only tidies up here: it rebalances its
+    // trees and drops pairs whose bounds parted.
     computeOverlappingPairs();
-    return BulletWorldParts::mDispatcher->PreparePairs(*getPairCache(), inMaxBodyPairs);
+    return BulletWorldParts::mDispatcher->PreparePairs(*getPairCache(), inMaxBodyPairs, ioRunner);
 }
 
 void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext)

@@ -21,6 +21,9 @@ const Body* BodyOf(const btCollisionObject* inObject) { return static_cast<const
 // Fewest manifolds worth a sorting job of their own.
 constexpr size_t cMinManifoldsPerJob = 2048;
 
+// Fewest pairs worth a job of their own when picking the pairs to look at.
+constexpr size_t cMinPairsPerJob = 2048;
+
 uint32_t IdOf(const btCollisionObject* inObject)
 {
     const Body* body = BodyOf(inObject);
@@ -113,18 +116,28 @@ bool ContactDispatcher::needsCollision(const btCollisionObject* inBody0, const b
     return inBody0->checkCollideWith(inBody1) && inBody1->checkCollideWith(inBody0);
 }
 
-bool ContactDispatcher::PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs)
+bool ContactDispatcher::PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs, PhaseRunner& ioRunner)
 {
     mPreparedPairs.clear();
     mSkippedPairs.clear();
     btBroadphasePairArray& pairs = ioPairCache.getOverlappingPairArray();
+    // Which pairs need a look is read on several jobs; limits and algorithms are serial.
+    mNeedsCollision.resize(size_t(pairs.size()));
+    ioRunner.ForEachRange("PairsToLookAt", mNeedsCollision.size(), cMinPairsPerJob, [&](size_t inBegin, size_t inEnd) {
+        for (size_t i = inBegin; i < inEnd; ++i)
+        {
+            const btBroadphasePair& pair = pairs[int(i)];
+            mNeedsCollision[i] = needsCollision(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        }
+    });
     for (int i = 0; i < pairs.size(); ++i)
     {
+        if (!mNeedsCollision[size_t(i)])
+            continue;
         btBroadphasePair& pair = pairs[i];
         btCollisionObject* object0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         btCollisionObject* object1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!needsCollision(object0, object1))
-            continue;
         if (mPreparedPairs.size() >= inMaxPairs)
         {
             // Over the limit: the pair is not looked at and keeps no contacts.

@@ -36,7 +36,7 @@ public:
 
     // Picks the pairs of this step (at most inMaxPairs; the rest lose their contacts) and
     // creates their missing algorithms. Returns false when pairs had to be left out.
-    bool PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs);
+    bool PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs, PhaseRunner& ioRunner);
     size_t GetNumPreparedPairs() const { return mPreparedPairs.size(); }
     btBroadphasePair& GetPreparedPair(size_t inIndex) const { return *mPreparedPairs[inIndex]; }
     // Pairs that PreparePairs left out for the limit.
@@ -57,6 +57,8 @@ private:
     std::vector<btBroadphasePair*> mPreparedPairs;
     std::vector<btBroadphasePair*> mSkippedPairs;
     std::vector<SortKey> mSortKeys;
+    // Scratch of PreparePairs, one entry per cached pair.
+    std::vector<char> mNeedsCollision;
 };
 
 } // namespace JPH
