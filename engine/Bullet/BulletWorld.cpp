@@ -303,41 +303,46 @@ void BulletWorld::calculateSimulationIslands()
     mIslandSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BulletWorld::IntegratePositions(float inDeltaTime, PhaseRunner& ioRunner)
+void BulletWorld::MoveBodies(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner)
 {
-    // Bullet's integrateTransforms without its continuous collision detection, which is off.
-    ForEachMovingBody(ioRunner, "IntegratePositions", [inDeltaTime](btRigidBody& ioRigidBody) {
-        ioRigidBody.setHitFraction(btScalar(1));
-        if (!ioRigidBody.isActive() || ioRigidBody.isStaticOrKinematicObject())
-            return;
-        btTransform predicted;
-        ioRigidBody.predictIntegratedTransform(inDeltaTime, predicted);
-        ioRigidBody.proceedToTransform(predicted);
-    });
-    updateActions(inDeltaTime);
-}
-
-void BulletWorld::UpdateBounds(PhaseRunner& ioRunner)
-{
-    // The bounds of the awake bodies, widened by the contact distance as Bullet's
-    // updateSingleAabb does, are computed in parallel; the broad phase takes them in body
-    // order and finds the new pairs of all of them at once.
+    // One pass over the bodies on several jobs: each awake body moves by its velocity (Bullet's
+    // integrateTransforms without its continuous collision detection, which is off), gets its
+    // bounds, widened by the contact distance as Bullet's updateSingleAabb does, and its sleep
+    // timer. The broad phase takes the bounds in body order afterwards.
     const size_t numBodies = size_t(m_nonStaticRigidBodies.size());
     mBounds.resize(numBodies);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    ioRunner.ForEachRange("ComputeBounds", numBodies, cMinBodiesPerJob, [&](size_t inBegin, size_t inEnd) {
+    ioRunner.ForEachRange("MoveBodies", numBodies, cMinBodiesPerJob, [&](size_t inBegin, size_t inEnd) {
         for (size_t i = inBegin; i < inEnd; ++i)
         {
-            const btRigidBody* rigidBody = m_nonStaticRigidBodies[int(i)];
+            btRigidBody& rigidBody = *m_nonStaticRigidBodies[int(i)];
+            IntegratePosition(rigidBody, inDeltaTime);
             Bounds& bounds = mBounds[i];
-            bounds.mMoved = rigidBody->isActive();
-            if (!bounds.mMoved)
-                continue;
-            rigidBody->getCollisionShape()->getAabb(rigidBody->getWorldTransform(), bounds.mMin, bounds.mMax);
-            bounds.mMin -= threshold;
-            bounds.mMax += threshold;
+            bounds.mMoved = rigidBody.isActive();
+            if (bounds.mMoved)
+            {
+                rigidBody.getCollisionShape()->getAabb(rigidBody.getWorldTransform(), bounds.mMin, bounds.mMax);
+                bounds.mMin -= threshold;
+                bounds.mMax += threshold;
+            }
+            UpdateSleeping(rigidBody, inDeltaTime, inSettings);
         }
     });
+}
+
+void BulletWorld::IntegratePosition(btRigidBody& ioRigidBody, float inDeltaTime)
+{
+    ioRigidBody.setHitFraction(btScalar(1));
+    if (!ioRigidBody.isActive() || ioRigidBody.isStaticOrKinematicObject())
+        return;
+    btTransform predicted;
+    ioRigidBody.predictIntegratedTransform(inDeltaTime, predicted);
+    ioRigidBody.proceedToTransform(predicted);
+}
+
+void BulletWorld::UpdateBroadPhase(PhaseRunner& ioRunner)
+{
+    const size_t numBodies = mBounds.size();
     mMovedProxies.clear();
     mMovedBounds.clear();
     for (size_t i = 0; i < numBodies; ++i)
@@ -357,13 +362,6 @@ void BulletWorld::UpdateBounds(PhaseRunner& ioRunner)
         mMovedBounds.push_back(bounds.mMax);
     }
     mPairSearch.MoveAndFindPairs(*BulletWorldParts::mBroadphase, m_dispatcher1, mMovedProxies, mMovedBounds, ioRunner);
-}
-
-void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner)
-{
-    ForEachMovingBody(ioRunner, "UpdateSleeping", [inDeltaTime, &inSettings](btRigidBody& ioRigidBody) {
-        UpdateSleeping(ioRigidBody, inDeltaTime, inSettings);
-    });
 }
 
 void BulletWorld::UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, const PhysicsSettings& inSettings)

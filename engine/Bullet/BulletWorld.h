@@ -83,12 +83,11 @@ public:
     bool FinishCollision(
         std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints, PhaseRunner& ioRunner);
     void Solve(float inDeltaTime, const PhysicsSettings& inSettings);
-    // Moves the awake bodies by their velocities.
-    void IntegratePositions(float inDeltaTime, PhaseRunner& ioRunner);
-    // Tells the broad phase where the awake bodies are now.
-    void UpdateBounds(PhaseRunner& ioRunner);
-    // Sleep timers and states after the solver; bodies that fall asleep stop.
-    void UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
+    // Moves the awake bodies by their velocities, computes their bounds and updates their
+    // sleep timers and states; bodies that fell asleep stop.
+    void MoveBodies(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
+    // Gives the broad phase the bounds that MoveBodies computed and finds the new pairs.
+    void UpdateBroadPhase(PhaseRunner& ioRunner);
 
     // Seconds spent building islands since the last call.
     double TakeIslandSeconds() { return std::exchange(mIslandSeconds, 0.0); }
@@ -115,6 +114,7 @@ private:
     void ForEachMovingBody(PhaseRunner& ioRunner, const char* inName, const Function& inFunction);
     // Gravity, damping and velocity clamps of one awake body.
     static void IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity);
+    static void IntegratePosition(btRigidBody& ioRigidBody, float inDeltaTime);
     static void UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, const PhysicsSettings& inSettings);
     PhysicsSystem& mSystem;
     ContactEvents mContactEvents;

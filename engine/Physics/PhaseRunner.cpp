@@ -22,7 +22,9 @@ int PhaseRunner::GetMaxConcurrency() { return HasBarrier() ? std::max(1, mJobSys
 
 int PhaseRunner::NumJobsFor(size_t inCount, size_t inMinPerJob)
 {
-    const size_t maxJobs = size_t(2 * GetMaxConcurrency());
+    // The jobs take their items in batches until none are left, so one job per thread
+    // balances the load.
+    const size_t maxJobs = size_t(GetMaxConcurrency());
     return int(std::clamp<size_t>(inCount / std::max<size_t>(1, inMinPerJob), 1, maxJobs));
 }
 

@@ -24,6 +24,11 @@ public:
     // Threads that may work on the update at once (1 when it runs on the calling thread).
     int GetMaxConcurrency();
 
+    // The job system and barrier of the update, for phases that make jobs of their own; the
+    // barrier is null when the update runs on the calling thread alone.
+    JobSystem* GetJobSystem() const { return mJobSystem; }
+    JobSystem::Barrier* GetBarrier() { return HasBarrier() ? mBarrier : nullptr; }
+
     // inFunction(i) for i in [0, inCount), each as a job of its own; returns when all are done.
     // A single part runs on the calling thread: as a job it would only wake a worker, which
     // may take it and leave the caller asleep until it is done.
@@ -40,8 +45,8 @@ public:
     }
 
     // inFunction(begin, end) over consecutive ranges that together cover [0, inCount) once, on
-    // about two jobs per thread, each job taking ranges of at least inMinPerJob / 4 items until
-    // none are left; fewer jobs when there are fewer than inMinPerJob items per job.
+    // one job per thread, each job taking ranges of about a quarter of its share until none
+    // are left; fewer jobs when there are fewer than inMinPerJob items per job.
     template <class Function>
     void ForEachRange(const char* inName, size_t inCount, size_t inMinPerJob, const Function& inFunction)
     {
@@ -89,7 +94,7 @@ public:
         }
     }
 
-    // Jobs for inCount items, at least inMinPerJob per job and at most two per thread.
+    // Jobs for inCount items, at least inMinPerJob per job and at most one per thread.
     int NumJobsFor(size_t inCount, size_t inMinPerJob);
 
 private:

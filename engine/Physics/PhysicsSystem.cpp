@@ -188,12 +188,12 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, PhaseRunner& ioRunner
     const double islandSeconds = mWorld->TakeIslandSeconds();
     mPhaseTimes.mSolver -= islandSeconds;
     mPhaseTimes.mIslandsAndSleeping += islandSeconds;
-    mWorld->IntegratePositions(inDeltaTime, ioRunner);
+    // New positions, bounds and sleep timers in one pass (timed with the solver).
+    mWorld->MoveBodies(inDeltaTime, mPhysicsSettings, ioRunner);
     clock.Lap(mPhaseTimes.mSolver);
     // Queries between updates, and the next step's pairs, find the bodies where they moved.
-    mWorld->UpdateBounds(ioRunner);
+    mWorld->UpdateBroadPhase(ioRunner);
     clock.Lap(mPhaseTimes.mBroadPhase);
-    mWorld->UpdateSleeping(inDeltaTime, mPhysicsSettings, ioRunner);
     ReportActivationChanges();
     clock.Lap(mPhaseTimes.mIslandsAndSleeping);
     return errors;
