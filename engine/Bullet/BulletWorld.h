@@ -42,9 +42,10 @@ struct BulletWorldParts
 };
 
 // Bullet's discrete dynamics world with the step taken apart into the phases that the
-// physics system runs as jobs: integrating velocities (gravity, damping, clamps), finding
-// the pairs, the narrow phase of each pair (several at once), and the serial remainder
-// (contact bookkeeping, islands, solver, positions, sleeping).
+// physics system runs, most of them spread over jobs: integrating velocities (gravity,
+// damping, clamps), picking the pairs, the narrow phase of each pair, contact bookkeeping,
+// islands and the solver, moving the bodies (positions, bounds, sleep timers), and the
+// broad phase's new pairs.
 class BulletWorld final : private BulletWorldParts, public btDiscreteDynamicsWorld
 {
 public:
