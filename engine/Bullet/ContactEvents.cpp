@@ -95,11 +95,13 @@ void ListPoints(const Body& inBody1, const Body& inBody2, const btManifoldArray&
             outPoints.push_back({subShape1, subShape2, m, i});
         }
     }
-    std::sort(outPoints.begin(), outPoints.end(),
-        [](const NarrowPhaseContext::GroupedPoint& inA, const NarrowPhaseContext::GroupedPoint& inB) {
-            return std::make_tuple(inA.mSubShapeID1.GetValue(), inA.mSubShapeID2.GetValue(), inA.mManifold, inA.mIndex)
-                < std::make_tuple(inB.mSubShapeID1.GetValue(), inB.mSubShapeID2.GetValue(), inB.mManifold, inB.mIndex);
-        });
+    const auto less = [](const NarrowPhaseContext::GroupedPoint& inA, const NarrowPhaseContext::GroupedPoint& inB) {
+        return std::make_tuple(inA.mSubShapeID1.GetValue(), inA.mSubShapeID2.GetValue(), inA.mManifold, inA.mIndex)
+            < std::make_tuple(inB.mSubShapeID1.GetValue(), inB.mSubShapeID2.GetValue(), inB.mManifold, inB.mIndex);
+    };
+    // A compound's child manifolds mostly come in child order already.
+    if (!std::is_sorted(outPoints.begin(), outPoints.end(), less))
+        std::sort(outPoints.begin(), outPoints.end(), less);
 }
 
 // Collects the points of a pair's manifolds into groups by sub-shape pair, in body 1 / body 2
