@@ -20,7 +20,7 @@ namespace JPH {
 namespace {
 
 // Fewest keys worth a sorting job of their own.
-constexpr size_t cMinKeysPerJob = 4096;
+constexpr size_t cMinKeysPerJob = 1024;
 
 uint64 PairKey(const BodyID& inBody1, const BodyID& inBody2)
 {

@@ -52,16 +52,16 @@ std::vector<BodyState> RunPile(int inNumThreads, int inSteps)
     return StatesOf(world, ids);
 }
 
-// A thousand boxes and spheres dropped in layers of a 10 x 10 grid: enough bodies, pairs and
-// moved bounds that every phase of a step is split over several jobs.
+// Two thousand boxes and spheres dropped in layers of a 10 x 10 grid: enough bodies, pairs,
+// contacts and moved bounds that every phase of a step is split over several jobs.
 std::vector<BodyState> RunLargePile(int inNumThreads, int inSteps)
 {
-    World world(inNumThreads, 2048, 65536, 65536);
+    World world(inNumThreads, 4096, 65536, 65536);
     world.AddFloor();
     const RefConst<Shape> box = new BoxShape(Vec3::sReplicate(0.5f));
     const RefConst<Shape> sphere = new SphereShape(0.5f);
     std::vector<BodyID> ids;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 2000; ++i)
     {
         const int layer = i / 100;
         const int ix = i % 10;
@@ -100,7 +100,7 @@ TEST(PhysicsUpdate, LargePileGivesTheSameResultsOnAnyNumberOfThreads)
 {
     constexpr int cSteps = 150;
     const std::vector<BodyState> serial = RunLargePile(0, cSteps);
-    EXPECT_LT(serial.back().mPosition.GetY(), 1.0 + 1.5 * 9 - 2.0) << "the top layer fell onto the others";
+    EXPECT_LT(serial.back().mPosition.GetY(), 1.0 + 1.5 * 19 - 2.0) << "the top layer fell onto the others";
     for (int threads : {1, 3, 8})
     {
         SCOPED_TRACE(testing::Message() << threads << " threads");
