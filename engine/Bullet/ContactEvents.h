@@ -25,6 +25,10 @@ struct ContactGroup
 {
     static constexpr int cMaxPointRefs = 16;
 
+    // Leaves the point arrays unfilled rather than zeroing them: a step makes a group for
+    // every touching sub-shape pair.
+    ContactGroup() {}
+
     struct PointRef
     {
         btPersistentManifold* mManifold;
