@@ -3,6 +3,7 @@
 #include "engine/Body/Body.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Bullet/RigidBody.h"
+#include "engine/Physics/PhaseRunner.h"
 #include "engine/Physics/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -11,11 +12,15 @@
 #include <LinearMath/btSerializer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 namespace JPH {
 
 namespace {
+
+// Fewest bodies worth a job of their own in the per-body phases.
+constexpr size_t cMinBodiesPerJob = 256;
 
 // Combined friction is the geometric mean, combined restitution the larger value.
 btScalar CombineFriction(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
@@ -182,19 +187,42 @@ void BulletWorld::Serialize(const std::vector<const Body*>& inBodies, std::vecto
     outState.assign(begin, begin + serializer.getCurrentBufferSize());
 }
 
-void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity)
+template <class Function>
+void BulletWorld::ForEachMovingBody(PhaseRunner& ioRunner, const char* inName, const Function& inFunction)
+{
+    ioRunner.ForEachRange(inName, size_t(m_nonStaticRigidBodies.size()), cMinBodiesPerJob,
+        [this, &inFunction](size_t inBegin, size_t inEnd) {
+            for (size_t i = inBegin; i < inEnd; ++i)
+                inFunction(*m_nonStaticRigidBodies[int(i)]);
+        });
+}
+
+void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity, PhaseRunner& ioRunner)
 {
     btDispatcherInfo& dispatchInfo = getDispatchInfo();
     dispatchInfo.m_timeStep = inDeltaTime;
     dispatchInfo.m_stepCount = 0;
     dispatchInfo.m_debugDraw = nullptr;
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    {
-        btRigidBody* rigidBody = m_nonStaticRigidBodies[i];
-        Body& body = BodyOf(rigidBody);
-        if (body.IsDynamic() && rigidBody->isActive())
+    ForEachMovingBody(ioRunner, "IntegrateVelocities", [inDeltaTime, inGravity](btRigidBody& ioRigidBody) {
+        Body& body = BodyOf(&ioRigidBody);
+        if (body.IsDynamic() && ioRigidBody.isActive())
             IntegrateVelocity(body, inDeltaTime, inGravity);
+    });
+}
+
+bool BulletWorld::IsResting() const
+{
+    // A moved bounding box may have ended pairs that the broad phase is still to drop.
+    if (mContactEvents.HasDroppedPairs() || BulletWorldParts::mBroadphase->m_needcleanup)
+        return false;
+    // Static bodies never count as active.
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+    {
+        const btCollisionObject* object = m_collisionObjects[i];
+        if (object->isActive() || ContactDispatcher::DetectsRestingBodies(object))
+            return false;
     }
+    return true;
 }
 
 void BulletWorld::IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity)
@@ -209,12 +237,13 @@ void BulletWorld::IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGrav
     motion.SetAngularVelocityClamped(angular);
 }
 
-bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs)
+bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs, PhaseRunner& ioRunner)
 {
-    // The bounds are current: the previous step updated them after moving the bodies, and
-    // the host's moves update them at once.
+    // The pairs are current: the previous step found those of the bodies it moved, the host's
+    // moves find theirs at once. Bullet's broad phase only tidies up here: it rebalances its
+    // trees and drops pairs whose bounds parted.
     computeOverlappingPairs();
-    return BulletWorldParts::mDispatcher->PreparePairs(*getPairCache(), inMaxBodyPairs);
+    return BulletWorldParts::mDispatcher->PreparePairs(*getPairCache(), inMaxBodyPairs, ioRunner);
 }
 
 void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext)
@@ -231,14 +260,15 @@ void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext&
     }
 }
 
-bool BulletWorld::FinishCollision(std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints)
+bool BulletWorld::FinishCollision(
+    std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints, PhaseRunner& ioRunner)
 {
     ContactDispatcher& dispatcher = *BulletWorldParts::mDispatcher;
     for (btBroadphasePair* pair : dispatcher.GetSkippedPairs())
         ContactEvents::AddSkippedPair(BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)),
             BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), ioContexts.front());
-    mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts);
-    dispatcher.SortManifolds();
+    mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts, ioRunner);
+    dispatcher.SortManifolds(ioRunner);
 
     // Touching manifolds beyond the limit are dropped for this step, in manifold order.
     uint32_t touching = 0;
@@ -265,47 +295,105 @@ void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings)
     solverInfo.m_restitutionVelocityThreshold = inSettings.mMinVelocityForRestitution;
     calculateSimulationIslands();
     solveConstraints(solverInfo);
-    integrateTransforms(inDeltaTime);
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-        BodyOf(m_nonStaticRigidBodies[i]).FollowBulletRotation();
-    // Queries between updates, and the next step's pairs, find the bodies where they moved.
-    updateAabbs();
-    updateActions(inDeltaTime);
-    UpdateSleeping(inDeltaTime, inSettings);
 }
 
-void BulletWorld::UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings)
+void BulletWorld::calculateSimulationIslands()
 {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    {
-        btRigidBody* rigidBody = m_nonStaticRigidBodies[i];
-        Body& body = BodyOf(rigidBody);
-        const int state = rigidBody->getActivationState();
-        if (state == ISLAND_SLEEPING)
+    const auto start = std::chrono::steady_clock::now();
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    mIslandSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BulletWorld::MoveBodies(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner)
+{
+    // One pass over the bodies on several jobs: each awake body moves by its velocity (Bullet's
+    // integrateTransforms without its continuous collision detection, which is off), gets its
+    // bounds, widened by the contact distance as Bullet's updateSingleAabb does, and its sleep
+    // timer. The broad phase takes the bounds in body order afterwards.
+    const size_t numBodies = size_t(m_nonStaticRigidBodies.size());
+    mBounds.resize(numBodies);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    ioRunner.ForEachRange("MoveBodies", numBodies, cMinBodiesPerJob, [&](size_t inBegin, size_t inEnd) {
+        for (size_t i = inBegin; i < inEnd; ++i)
         {
-            // A body stops when it falls asleep; velocities given to it while it sleeps stay.
-            if (body.mReportedActive)
+            btRigidBody& rigidBody = *m_nonStaticRigidBodies[int(i)];
+            IntegratePosition(rigidBody, inDeltaTime);
+            BodyOf(&rigidBody).FollowBulletRotation();
+            Bounds& bounds = mBounds[i];
+            bounds.mMoved = rigidBody.isActive();
+            if (bounds.mMoved)
             {
-                rigidBody->setLinearVelocity(btVector3(0, 0, 0));
-                rigidBody->setAngularVelocity(btVector3(0, 0, 0));
+                rigidBody.getCollisionShape()->getAabb(rigidBody.getWorldTransform(), bounds.mMin, bounds.mMax);
+                bounds.mMin -= threshold;
+                bounds.mMax += threshold;
             }
+            UpdateSleeping(rigidBody, inDeltaTime, inSettings);
+        }
+    });
+}
+
+void BulletWorld::IntegratePosition(btRigidBody& ioRigidBody, float inDeltaTime)
+{
+    ioRigidBody.setHitFraction(btScalar(1));
+    if (!ioRigidBody.isActive() || ioRigidBody.isStaticOrKinematicObject())
+        return;
+    btTransform predicted;
+    ioRigidBody.predictIntegratedTransform(inDeltaTime, predicted);
+    ioRigidBody.proceedToTransform(predicted);
+}
+
+void BulletWorld::UpdateBroadPhase(PhaseRunner& ioRunner)
+{
+    const size_t numBodies = mBounds.size();
+    mMovedProxies.clear();
+    mMovedBounds.clear();
+    for (size_t i = 0; i < numBodies; ++i)
+    {
+        const Bounds& bounds = mBounds[i];
+        if (!bounds.mMoved)
+            continue;
+        btRigidBody* rigidBody = m_nonStaticRigidBodies[int(i)];
+        // Bounds this large mean something went wrong; Bullet's own update takes the body out.
+        if ((bounds.mMax - bounds.mMin).length2() >= btScalar(1e12))
+        {
+            updateSingleAabb(rigidBody);
             continue;
         }
-        if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION)
-            continue;
-        const float linearThreshold = inSettings.mPointVelocitySleepThreshold;
-        const float angularThreshold = linearThreshold / body.GetSleepRadius();
-        const bool canSleep = inSettings.mAllowSleeping && body.GetAllowSleeping();
-        const bool resting = rigidBody->getLinearVelocity().length2() < Square(linearThreshold)
-            && rigidBody->getAngularVelocity().length2() < Square(angularThreshold);
-        rigidBody->setDeactivationTime(canSleep && resting ? rigidBody->getDeactivationTime() + inDeltaTime : 0);
-        const bool wantsSleep = canSleep && resting && rigidBody->getDeactivationTime() > inSettings.mTimeBeforeSleep;
-        if (!wantsSleep)
-            rigidBody->setActivationState(ACTIVE_TAG);
-        else
-            // The island falls asleep at the next step when all its bodies want to.
-            rigidBody->setActivationState(WANTS_DEACTIVATION);
+        mMovedProxies.push_back(rigidBody->getBroadphaseHandle());
+        mMovedBounds.push_back(bounds.mMin);
+        mMovedBounds.push_back(bounds.mMax);
     }
+    mPairSearch.MoveAndFindPairs(*BulletWorldParts::mBroadphase, m_dispatcher1, mMovedProxies, mMovedBounds, ioRunner);
+}
+
+void BulletWorld::UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, const PhysicsSettings& inSettings)
+{
+    const Body& body = BodyOf(&ioRigidBody);
+    const int state = ioRigidBody.getActivationState();
+    if (state == ISLAND_SLEEPING)
+    {
+        // A body stops when it falls asleep; velocities given to it while it sleeps stay.
+        if (body.mReportedActive)
+        {
+            ioRigidBody.setLinearVelocity(btVector3(0, 0, 0));
+            ioRigidBody.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        return;
+    }
+    if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION)
+        return;
+    const float linearThreshold = inSettings.mPointVelocitySleepThreshold;
+    const float angularThreshold = linearThreshold / body.GetSleepRadius();
+    const bool canSleep = inSettings.mAllowSleeping && body.GetAllowSleeping();
+    const bool resting = ioRigidBody.getLinearVelocity().length2() < Square(linearThreshold)
+        && ioRigidBody.getAngularVelocity().length2() < Square(angularThreshold);
+    ioRigidBody.setDeactivationTime(canSleep && resting ? ioRigidBody.getDeactivationTime() + inDeltaTime : 0);
+    const bool wantsSleep = canSleep && resting && ioRigidBody.getDeactivationTime() > inSettings.mTimeBeforeSleep;
+    if (!wantsSleep)
+        ioRigidBody.setActivationState(ACTIVE_TAG);
+    else
+        // The island falls asleep at the next step when all its bodies want to.
+        ioRigidBody.setActivationState(WANTS_DEACTIVATION);
 }
 
 } // namespace JPH

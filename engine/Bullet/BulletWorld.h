@@ -4,6 +4,7 @@
 #include "engine/Bullet/ContactEvents.h"
 #include "engine/Bullet/ContactIslandManager.h"
 #include "engine/Bullet/LayerFilter.h"
+#include "engine/Bullet/PairSearch.h"
 #include "engine/Math/Vec3.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -13,11 +14,13 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace JPH {
 
 class Body;
+class PhaseRunner;
 class PhysicsSystem;
 class Shape;
 struct PhysicsSettings;
@@ -39,9 +42,10 @@ struct BulletWorldParts
 };
 
 // Bullet's discrete dynamics world with the step taken apart into the phases that the
-// physics system runs as jobs: integrating velocities (gravity, damping, clamps), finding
-// the pairs, the narrow phase of each pair (several at once), and the serial remainder
-// (contact bookkeeping, islands, solver, positions, sleeping).
+// physics system runs, most of them spread over jobs: integrating velocities (gravity,
+// damping, clamps), picking the pairs, the narrow phase of each pair, contact bookkeeping,
+// islands and the solver, moving the bodies (positions, bounds, sleep timers), and the
+// broad phase's new pairs.
 class BulletWorld final : private BulletWorldParts, public btDiscreteDynamicsWorld
 {
 public:
@@ -64,16 +68,31 @@ public:
 
     void OptimizeBroadPhase();
 
-    // The phases of one step, in this order.
-    void BeginStep(float inDeltaTime, Vec3 inGravity);
+    // Whether a step would change nothing: no body is awake, no sensor looks at resting
+    // bodies, and no bounds moved and no pair ended since the last step.
+    bool IsResting() const;
+
+    // The phases of one step, in this order. Those given a runner spread their work over its jobs.
+    // Velocities of the awake bodies: gravity, damping, clamps.
+    void BeginStep(float inDeltaTime, Vec3 inGravity, PhaseRunner& ioRunner);
     // Returns false when the pair limit left pairs out.
-    bool FindPairs(uint32_t inMaxBodyPairs);
+    bool FindPairs(uint32_t inMaxBodyPairs, PhaseRunner& ioRunner);
     size_t GetNumPairs() const { return mDispatcher->GetNumPreparedPairs(); }
     // Narrow phase and contact calls of the prepared pairs [inBegin, inEnd).
     void ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext);
     // Returns false when the contact limit dropped manifolds.
-    bool FinishCollision(std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints);
+    bool FinishCollision(
+        std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints, PhaseRunner& ioRunner);
     void Solve(float inDeltaTime, const PhysicsSettings& inSettings);
+    // Moves the awake bodies by their velocities, computes their bounds and updates their
+    // sleep timers and states; bodies that fell asleep stop.
+    void MoveBodies(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
+    // Gives the broad phase the bounds that MoveBodies computed and finds the new pairs.
+    void UpdateBroadPhase(PhaseRunner& ioRunner);
+
+    // Seconds spent building islands since the last call.
+    double TakeIslandSeconds() { return std::exchange(mIslandSeconds, 0.0); }
+    void calculateSimulationIslands() override;
 
     // Writes the world's settings, inBodies (in the world or not) with their shapes and the
     // world's constraints in Bullet's binary serialisation format.
@@ -83,13 +102,28 @@ public:
     const btAlignedObjectArray<btRigidBody*>& GetMovingBodies() const { return m_nonStaticRigidBodies; }
 
 private:
+    // Bounds of one moving body for the broad phase; mMoved false when it did not move.
+    struct Bounds
+    {
+        btVector3 mMin;
+        btVector3 mMax;
+        bool mMoved;
+    };
+
+    // inFunction(body) for every moving body, spread over the runner's jobs.
+    template <class Function>
+    void ForEachMovingBody(PhaseRunner& ioRunner, const char* inName, const Function& inFunction);
     // Gravity, damping and velocity clamps of one awake body.
     static void IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity);
-    // Sleep timers and states after the solver; bodies that fall asleep stop.
-    void UpdateSleeping(float inDeltaTime, const PhysicsSettings& inSettings);
-
+    static void IntegratePosition(btRigidBody& ioRigidBody, float inDeltaTime);
+    static void UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, const PhysicsSettings& inSettings);
     PhysicsSystem& mSystem;
     ContactEvents mContactEvents;
+    double mIslandSeconds = 0.0;
+    std::vector<Bounds> mBounds;
+    std::vector<btBroadphaseProxy*> mMovedProxies;
+    std::vector<btVector3> mMovedBounds;
+    PairSearch mPairSearch;
 };
 
 } // namespace JPH

@@ -1,6 +1,7 @@
 #include "engine/Bullet/ContactDispatcher.h"
 
 #include "engine/Body/Body.h"
+#include "engine/Physics/PhaseRunner.h"
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
@@ -17,15 +18,11 @@ namespace {
 
 const Body* BodyOf(const btCollisionObject* inObject) { return static_cast<const Body*>(inObject->getUserPointer()); }
 
-// A sensor that detects static bodies meets resting bodies too. Sensors have no contact
-// response, so other bodies are told apart without looking at their Body.
-bool DetectsRestingBodies(const btCollisionObject* inObject)
-{
-    if (inObject->hasContactResponse())
-        return false;
-    const Body* body = BodyOf(inObject);
-    return body != nullptr && body->IsSensor() && body->GetSensorDetectsStatic();
-}
+// Fewest manifolds worth a sorting job of their own.
+constexpr size_t cMinManifoldsPerJob = 2048;
+
+// Fewest pairs worth a job of their own when picking the pairs to look at.
+constexpr size_t cMinPairsPerJob = 2048;
 
 uint32_t IdOf(const btCollisionObject* inObject)
 {
@@ -33,28 +30,37 @@ uint32_t IdOf(const btCollisionObject* inObject)
     return body != nullptr ? body->GetID().GetIndexAndSequenceNumber() : BodyID::cInvalidBodyID;
 }
 
-// Orders manifolds by their bodies, then by the sub-shapes and position of their first point.
-auto ManifoldKey(const btPersistentManifold* inManifold)
-{
-    const uint32_t id0 = IdOf(inManifold->getBody0());
-    const uint32_t id1 = IdOf(inManifold->getBody1());
-    int part0 = -2, index0 = -2, part1 = -2, index1 = -2;
-    btScalar x = 0, y = 0, z = 0;
-    if (inManifold->getNumContacts() > 0)
-    {
-        const btManifoldPoint& point = inManifold->getContactPoint(0);
-        part0 = point.m_partId0;
-        index0 = point.m_index0;
-        part1 = point.m_partId1;
-        index1 = point.m_index1;
-        x = point.m_localPointA.x();
-        y = point.m_localPointA.y();
-        z = point.m_localPointA.z();
-    }
-    return std::make_tuple(id0, id1, part0, index0, part1, index1, x, y, z);
-}
-
 } // namespace
+
+// Orders manifolds by their bodies, then by the sub-shapes and position of their first point.
+struct ContactDispatcher::SortKey
+{
+    SortKey() = default;
+    explicit SortKey(btPersistentManifold* inManifold) : mManifold(inManifold)
+    {
+        const uint32_t id0 = IdOf(inManifold->getBody0());
+        const uint32_t id1 = IdOf(inManifold->getBody1());
+        int part0 = -2, index0 = -2, part1 = -2, index1 = -2;
+        btScalar x = 0, y = 0, z = 0;
+        if (inManifold->getNumContacts() > 0)
+        {
+            const btManifoldPoint& point = inManifold->getContactPoint(0);
+            part0 = point.m_partId0;
+            index0 = point.m_index0;
+            part1 = point.m_partId1;
+            index1 = point.m_index1;
+            x = point.m_localPointA.x();
+            y = point.m_localPointA.y();
+            z = point.m_localPointA.z();
+        }
+        mKey = std::make_tuple(id0, id1, part0, index0, part1, index1, x, y, z);
+    }
+
+    bool operator<(const SortKey& inOther) const { return mKey < inOther.mKey; }
+
+    std::tuple<uint32_t, uint32_t, int, int, int, int, btScalar, btScalar, btScalar> mKey;
+    btPersistentManifold* mManifold = nullptr;
+};
 
 ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration)
     : btCollisionDispatcher(inConfiguration)
@@ -62,6 +68,18 @@ ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration)
     // A fixed contact distance for every pair (the engine's speculative contact distance),
     // not one relative to the shapes' sizes.
     setDispatcherFlags(0);
+}
+
+ContactDispatcher::~ContactDispatcher() = default;
+
+// A sensor that detects static bodies meets resting bodies too. Sensors have no contact
+// response, so other bodies are told apart without looking at their Body.
+bool ContactDispatcher::DetectsRestingBodies(const btCollisionObject* inObject)
+{
+    if (inObject->hasContactResponse())
+        return false;
+    const Body* body = BodyOf(inObject);
+    return body != nullptr && body->IsSensor() && body->GetSensorDetectsStatic();
 }
 
 btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
@@ -98,18 +116,28 @@ bool ContactDispatcher::needsCollision(const btCollisionObject* inBody0, const b
     return inBody0->checkCollideWith(inBody1) && inBody1->checkCollideWith(inBody0);
 }
 
-bool ContactDispatcher::PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs)
+bool ContactDispatcher::PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs, PhaseRunner& ioRunner)
 {
     mPreparedPairs.clear();
     mSkippedPairs.clear();
     btBroadphasePairArray& pairs = ioPairCache.getOverlappingPairArray();
+    // Which pairs need a look is read on several jobs; limits and algorithms are serial.
+    mNeedsCollision.resize(size_t(pairs.size()));
+    ioRunner.ForEachRange("PairsToLookAt", mNeedsCollision.size(), cMinPairsPerJob, [&](size_t inBegin, size_t inEnd) {
+        for (size_t i = inBegin; i < inEnd; ++i)
+        {
+            const btBroadphasePair& pair = pairs[int(i)];
+            mNeedsCollision[i] = needsCollision(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        }
+    });
     for (int i = 0; i < pairs.size(); ++i)
     {
+        if (!mNeedsCollision[size_t(i)])
+            continue;
         btBroadphasePair& pair = pairs[i];
         btCollisionObject* object0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         btCollisionObject* object1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!needsCollision(object0, object1))
-            continue;
         if (mPreparedPairs.size() >= inMaxPairs)
         {
             // Over the limit: the pair is not looked at and keeps no contacts.
@@ -145,17 +173,25 @@ void ContactDispatcher::ProcessPair(btBroadphasePair& ioPair, const btDispatcher
     ioPair.m_algorithm->processCollision(&wrap0, &wrap1, inDispatchInfo, &result);
 }
 
-void ContactDispatcher::SortManifolds()
+void ContactDispatcher::SortManifolds(PhaseRunner& ioRunner)
 {
     if (!mManifoldsChanged)
         return;
     mManifoldsChanged = false;
-    btPersistentManifold** begin = m_manifoldsPtr.size() > 0 ? &m_manifoldsPtr[0] : nullptr;
-    std::stable_sort(begin, begin + m_manifoldsPtr.size(),
-        [](const btPersistentManifold* inA, const btPersistentManifold* inB) { return ManifoldKey(inA) < ManifoldKey(inB); });
+    // Each key is computed once, not in every comparison.
+    std::vector<SortKey>& keys = mSortKeys;
+    keys.resize(size_t(m_manifoldsPtr.size()));
+    ioRunner.ForEachRange("ManifoldKeys", keys.size(), cMinManifoldsPerJob, [&](size_t inBegin, size_t inEnd) {
+        for (size_t i = inBegin; i < inEnd; ++i)
+            keys[i] = SortKey(m_manifoldsPtr[int(i)]);
+    });
+    ioRunner.StableSort("SortManifolds", keys.begin(), keys.end(), cMinManifoldsPerJob);
     // Each manifold knows its place in the list, for releaseManifold.
     for (int i = 0; i < m_manifoldsPtr.size(); ++i)
+    {
+        m_manifoldsPtr[i] = keys[size_t(i)].mManifold;
         m_manifoldsPtr[i]->m_index1a = i;
+    }
 }
 
 } // namespace JPH

@@ -10,6 +10,8 @@ class btOverlappingPairCache;
 
 namespace JPH {
 
+class PhaseRunner;
+
 // Bullet's collision dispatcher made safe for a narrow phase that runs pairs on several
 // threads at once: manifolds and algorithms are created and freed under a mutex, and the
 // manifold list is sorted by a stable key afterwards, so that the solver sees the same
@@ -19,6 +21,7 @@ class ContactDispatcher final : public btCollisionDispatcher
 {
 public:
     explicit ContactDispatcher(btCollisionConfiguration* inConfiguration);
+    ~ContactDispatcher() override;
 
     btPersistentManifold* getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1) override;
     void releaseManifold(btPersistentManifold* inManifold) override;
@@ -28,9 +31,12 @@ public:
     // static bodies, and no constraint excludes it.
     bool needsCollision(const btCollisionObject* inBody0, const btCollisionObject* inBody1) override;
 
+    // A sensor that detects static bodies meets resting bodies too.
+    static bool DetectsRestingBodies(const btCollisionObject* inObject);
+
     // Picks the pairs of this step (at most inMaxPairs; the rest lose their contacts) and
     // creates their missing algorithms. Returns false when pairs had to be left out.
-    bool PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs);
+    bool PreparePairs(btOverlappingPairCache& ioPairCache, uint32_t inMaxPairs, PhaseRunner& ioRunner);
     size_t GetNumPreparedPairs() const { return mPreparedPairs.size(); }
     btBroadphasePair& GetPreparedPair(size_t inIndex) const { return *mPreparedPairs[inIndex]; }
     // Pairs that PreparePairs left out for the limit.
@@ -40,13 +46,19 @@ public:
     void ProcessPair(btBroadphasePair& ioPair, const btDispatcherInfo& inDispatchInfo);
 
     // Restores the stable manifold order after manifolds came or went.
-    void SortManifolds();
+    void SortManifolds(PhaseRunner& ioRunner);
 
 private:
+    // A manifold with its place in the stable order.
+    struct SortKey;
+
     std::recursive_mutex mMutex;
     bool mManifoldsChanged = false;
     std::vector<btBroadphasePair*> mPreparedPairs;
     std::vector<btBroadphasePair*> mSkippedPairs;
+    std::vector<SortKey> mSortKeys;
+    // Scratch of PreparePairs, one entry per cached pair.
+    std::vector<char> mNeedsCollision;
 };
 
 } // namespace JPH

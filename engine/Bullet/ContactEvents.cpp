@@ -5,6 +5,7 @@
 #include "engine/Bullet/BodyAccess.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Physics/ContactListener.h"
+#include "engine/Physics/PhaseRunner.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -12,10 +13,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace JPH {
 
 namespace {
+
+// Fewest keys worth a sorting job of their own.
+constexpr size_t cMinKeysPerJob = 1024;
 
 uint64 PairKey(const BodyID& inBody1, const BodyID& inBody2)
 {
@@ -52,12 +57,9 @@ SubShapeID SubShapeOf(const Body& inBody, int inPartId, int inIndex)
     return shape.GetSubShapeIDOfBulletChild(inIndex);
 }
 
-ContactGroup& GroupFor(std::vector<ContactGroup>& ioGroups, const SubShapeID& inSubShapeID1,
+ContactGroup& AddGroup(std::vector<ContactGroup>& ioGroups, const SubShapeID& inSubShapeID1,
     const SubShapeID& inSubShapeID2, RVec3 inBaseOffset)
 {
-    for (ContactGroup& group : ioGroups)
-        if (group.mSubShapeID1 == inSubShapeID1 && group.mSubShapeID2 == inSubShapeID2)
-            return group;
     ContactGroup& group = ioGroups.emplace_back();
     group.mSubShapeID1 = inSubShapeID1;
     group.mSubShapeID2 = inSubShapeID2;
@@ -68,18 +70,18 @@ ContactGroup& GroupFor(std::vector<ContactGroup>& ioGroups, const SubShapeID& in
     return group;
 }
 
-// Collects the points of a pair's manifolds into groups, in body 1 / body 2 terms.
-void GroupPoints(const Body& inBody1, const Body& inBody2, const btManifoldArray& inManifolds,
-    std::vector<ContactGroup>& outGroups)
+// Lists the points of a pair's manifolds that count, each with the sub-shape pair it joins, in
+// the order of the sub-shape pairs and, within one, of the manifolds and their points.
+void ListPoints(const Body& inBody1, const Body& inBody2, const btManifoldArray& inManifolds,
+    std::vector<NarrowPhaseContext::GroupedPoint>& outPoints)
 {
-    outGroups.clear();
-    const RVec3 baseOffset = inBody1.GetCenterOfMassPosition();
+    outPoints.clear();
     // A sensor only counts points where the shapes really overlap.
     const bool onlyTouching = inBody1.IsSensor() || inBody2.IsSensor();
     for (int m = 0; m < inManifolds.size(); ++m)
     {
-        btPersistentManifold* manifold = inManifolds[m];
-        // Bullet's body 0 holds point A and the normal points from body 1 towards body 0.
+        const btPersistentManifold* manifold = inManifolds[m];
+        // Bullet's body 0 holds point A.
         const bool body1IsB = manifold->getBody0() != &BodyAccess::RigidBodyOf(inBody1);
         for (int i = 0; i < manifold->getNumContacts(); ++i)
         {
@@ -90,26 +92,50 @@ void GroupPoints(const Body& inBody1, const Body& inBody2, const btManifoldArray
                                                   : SubShapeOf(inBody1, point.m_partId0, point.m_index0);
             const SubShapeID subShape2 = body1IsB ? SubShapeOf(inBody2, point.m_partId0, point.m_index0)
                                                   : SubShapeOf(inBody2, point.m_partId1, point.m_index1);
-            ContactGroup& group = GroupFor(outGroups, subShape1, subShape2, baseOffset);
-            const btVector3& on1 = body1IsB ? point.m_positionWorldOnB : point.m_positionWorldOnA;
-            const btVector3& on2 = body1IsB ? point.m_positionWorldOnA : point.m_positionWorldOnB;
-            ContactManifold& contact = group.mManifold;
-            contact.mRelativeContactPointsOn1.push_back(Vec3(ToDVec3(on1) - baseOffset));
-            contact.mRelativeContactPointsOn2.push_back(Vec3(ToDVec3(on2) - baseOffset));
-            const float depth = float(-point.getDistance());
-            if (depth > contact.mPenetrationDepth)
-            {
-                contact.mPenetrationDepth = depth;
-                contact.mWorldSpaceNormal = ToVec3(body1IsB ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
-            }
-            if (group.mNumPoints < ContactGroup::cMaxPointRefs)
-                group.mPoints[group.mNumPoints++] = {manifold, i};
+            outPoints.push_back({subShape1, subShape2, m, i});
         }
     }
-    std::sort(outGroups.begin(), outGroups.end(), [](const ContactGroup& inA, const ContactGroup& inB) {
-        return std::make_pair(inA.mSubShapeID1.GetValue(), inA.mSubShapeID2.GetValue())
-            < std::make_pair(inB.mSubShapeID1.GetValue(), inB.mSubShapeID2.GetValue());
-    });
+    const auto less = [](const NarrowPhaseContext::GroupedPoint& inA, const NarrowPhaseContext::GroupedPoint& inB) {
+        return std::make_tuple(inA.mSubShapeID1.GetValue(), inA.mSubShapeID2.GetValue(), inA.mManifold, inA.mIndex)
+            < std::make_tuple(inB.mSubShapeID1.GetValue(), inB.mSubShapeID2.GetValue(), inB.mManifold, inB.mIndex);
+    };
+    // A compound's child manifolds mostly come in child order already.
+    if (!std::is_sorted(outPoints.begin(), outPoints.end(), less))
+        std::sort(outPoints.begin(), outPoints.end(), less);
+}
+
+// Collects the points of a pair's manifolds into groups by sub-shape pair, in body 1 / body 2
+// terms, ordered by sub-shape pair.
+void GroupPoints(const Body& inBody1, const Body& inBody2, NarrowPhaseContext& ioContext)
+{
+    std::vector<ContactGroup>& groups = ioContext.mGroups;
+    groups.clear();
+    ListPoints(inBody1, inBody2, ioContext.mManifolds, ioContext.mPoints);
+    const RVec3 baseOffset = inBody1.GetCenterOfMassPosition();
+    ContactGroup* group = nullptr;
+    for (const NarrowPhaseContext::GroupedPoint& grouped : ioContext.mPoints)
+    {
+        if (group == nullptr || !(group->mSubShapeID1 == grouped.mSubShapeID1)
+            || !(group->mSubShapeID2 == grouped.mSubShapeID2))
+            group = &AddGroup(groups, grouped.mSubShapeID1, grouped.mSubShapeID2, baseOffset);
+        btPersistentManifold* manifold = ioContext.mManifolds[grouped.mManifold];
+        const btManifoldPoint& point = manifold->getContactPoint(grouped.mIndex);
+        // The normal points from Bullet's body 1 towards its body 0.
+        const bool body1IsB = manifold->getBody0() != &BodyAccess::RigidBodyOf(inBody1);
+        const btVector3& on1 = body1IsB ? point.m_positionWorldOnB : point.m_positionWorldOnA;
+        const btVector3& on2 = body1IsB ? point.m_positionWorldOnA : point.m_positionWorldOnB;
+        ContactManifold& contact = group->mManifold;
+        contact.mRelativeContactPointsOn1.push_back(Vec3(ToDVec3(on1) - baseOffset));
+        contact.mRelativeContactPointsOn2.push_back(Vec3(ToDVec3(on2) - baseOffset));
+        const float depth = float(-point.getDistance());
+        if (depth > contact.mPenetrationDepth)
+        {
+            contact.mPenetrationDepth = depth;
+            contact.mWorldSpaceNormal = ToVec3(body1IsB ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+        }
+        if (group->mNumPoints < ContactGroup::cMaxPointRefs)
+            group->mPoints[group->mNumPoints++] = {manifold, grouped.mIndex};
+    }
 }
 
 CollideShapeResult ResultOf(const ContactGroup& inGroup, const Body& inBody2)
@@ -175,8 +201,8 @@ void ContactEvents::OnPairProcessed(ContactListener* inListener, Body& inBody0, 
 
     ioContext.mManifolds.resize(0);
     inAlgorithm.getAllContactManifolds(ioContext.mManifolds);
+    GroupPoints(body1, body2, ioContext);
     std::vector<ContactGroup>& groups = ioContext.mGroups;
-    GroupPoints(body1, body2, ioContext.mManifolds, groups);
     if (groups.empty())
         return;
 
@@ -237,7 +263,7 @@ void* ContactEvents::removeOverlappingPair(btBroadphaseProxy* inProxy0, btBroadp
 void ContactEvents::removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) {}
 
 void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& inBodyManager,
-    btOverlappingPairCache& inPairCache, std::vector<NarrowPhaseContext>& ioContexts)
+    btOverlappingPairCache& inPairCache, std::vector<NarrowPhaseContext>& ioContexts, PhaseRunner& ioRunner)
 {
     mCurrentKeys.clear();
     mProcessedPairs.clear();
@@ -246,8 +272,9 @@ void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& i
         mCurrentKeys.insert(mCurrentKeys.end(), context.mKeys.begin(), context.mKeys.end());
         mProcessedPairs.insert(mProcessedPairs.end(), context.mProcessedPairs.begin(), context.mProcessedPairs.end());
     }
-    std::sort(mCurrentKeys.begin(), mCurrentKeys.end());
-    std::sort(mProcessedPairs.begin(), mProcessedPairs.end());
+    // Both lists hold each entry once: a stable sort gives the one order there is.
+    ioRunner.StableSort("SortContactKeys", mCurrentKeys.begin(), mCurrentKeys.end(), cMinKeysPerJob);
+    ioRunner.StableSort("SortProcessedPairs", mProcessedPairs.begin(), mProcessedPairs.end(), cMinKeysPerJob);
     std::sort(mDroppedPairs.begin(), mDroppedPairs.end());
 
     // Both key lists are sorted: one walk finds the previous keys that still touch.

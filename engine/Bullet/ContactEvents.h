@@ -18,11 +18,16 @@ namespace JPH {
 class Body;
 class BodyManager;
 class ContactListener;
+class PhaseRunner;
 
 // The points of one pair's manifolds that join one sub-shape of body 1 to one of body 2.
 struct ContactGroup
 {
     static constexpr int cMaxPointRefs = 16;
+
+    // Leaves the point arrays unfilled rather than zeroing them: a step makes a group for
+    // every touching sub-shape pair.
+    ContactGroup() {}
 
     struct PointRef
     {
@@ -53,8 +58,18 @@ struct alignas(64) NarrowPhaseContext
     std::vector<SubShapeIDPair> mKeys;
     // Body pairs (body 1 id, body 2 id) whose contacts were looked at in this step.
     std::vector<uint64> mProcessedPairs;
-    // Scratch for the manifolds and contact groups of one pair.
+    // A point of a pair's manifolds with the sub-shape pair it joins.
+    struct GroupedPoint
+    {
+        SubShapeID mSubShapeID1;
+        SubShapeID mSubShapeID2;
+        int mManifold;
+        int mIndex;
+    };
+
+    // Scratch for the manifolds, points and contact groups of one pair.
     btManifoldArray mManifolds;
+    std::vector<GroupedPoint> mPoints;
     std::vector<ContactGroup> mGroups;
 };
 
@@ -80,9 +95,12 @@ public:
     // Records a pair that was not looked at because of the pair limit: its contacts are gone.
     static void AddSkippedPair(const Body& inBody0, const Body& inBody1, NarrowPhaseContext& ioContext);
 
+    // Whether the broad phase dropped pairs whose ended contacts are still to be reported.
+    bool HasDroppedPairs() const { return !mDroppedPairs.empty(); }
+
     // Merges the contexts of the step and reports the contacts that ended.
     void FinishStep(ContactListener* inListener, const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache,
-        std::vector<NarrowPhaseContext>& ioContexts);
+        std::vector<NarrowPhaseContext>& ioContexts, PhaseRunner& ioRunner);
 
 private:
     // Sub-shape pairs that touched in the previous step, sorted.

@@ -4,83 +4,34 @@
 #include "engine/Body/BodyActivationListener.h"
 #include "engine/Bullet/BulletWorld.h"
 #include "engine/Core/JobSystem.h"
+#include "engine/Physics/PhaseRunner.h"
 #include "engine/Physics/PhysicsStepListener.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <chrono>
 
 namespace JPH {
 
 namespace {
 
-// Runs the phases of an update as jobs on one barrier when there is one, the calling thread
-// helping while it waits; without a barrier everything runs on the calling thread.
-class PhaseRunner
-{
-public:
-    PhaseRunner(JobSystem* inJobSystem, JobSystem::Barrier* inBarrier) : mJobSystem(inJobSystem), mBarrier(inBarrier) {}
-
-    int GetMaxConcurrency() const { return mBarrier != nullptr ? std::max(1, mJobSystem->GetMaxConcurrency()) : 1; }
-
-    // inFunction as one job; returns when it is done.
-    template <class Function>
-    void RunJob(const char* inName, const Function& inFunction)
-    {
-        if (mBarrier == nullptr)
-            inFunction();
-        else
-            RunJobs(inName, 1, [&inFunction](int) { inFunction(); });
-    }
-
-    // inFunction(i) for i in [0, inCount), each as a job of its own; returns when all are done.
-    // A single part runs on the calling thread: as a job it would only wake a worker, which
-    // may take it and leave the caller asleep until it is done.
-    template <class Function>
-    void RunParallel(const char* inName, int inCount, const Function& inFunction)
-    {
-        if (mBarrier == nullptr || inCount == 1)
-        {
-            for (int i = 0; i < inCount; ++i)
-                inFunction(i);
-            return;
-        }
-        RunJobs(inName, inCount, inFunction);
-    }
-
-private:
-    template <class Function>
-    void RunJobs(const char* inName, int inCount, const Function& inFunction)
-    {
-        // Each job publishes its work when it ends; the acquire below makes it visible to
-        // this thread whatever ordering the job system gives.
-        std::atomic<int> finished{0};
-        mHandles.clear();
-        for (int i = 0; i < inCount; ++i)
-            mHandles.push_back(mJobSystem->CreateJob(inName, Color(), [&inFunction, &finished, i] {
-                inFunction(i);
-                finished.fetch_add(1, std::memory_order_release);
-            }));
-        mBarrier->AddJobs(mHandles.data(), uint(mHandles.size()));
-        mJobSystem->WaitForJobs(mBarrier);
-        mHandles.clear();
-        while (finished.load(std::memory_order_acquire) != inCount)
-            std::this_thread::yield();
-    }
-
-    JobSystem* mJobSystem;
-    JobSystem::Barrier* mBarrier;
-    std::vector<JobHandle> mHandles;
-};
-
 // Fewest pairs worth a narrow-phase job of their own.
 constexpr size_t cMinPairsPerJob = 64;
 
-// Pairs one narrow-phase job takes at a time.
-size_t PairsPerBatch(size_t inNumPairs, int inNumJobs)
+// Adds the time since the previous lap to one phase's sum at each lap.
+class PhaseClock
 {
-    return std::max<size_t>(1, inNumPairs / (size_t(inNumJobs) * 4));
-}
+public:
+    void Lap(double& ioPhaseSeconds)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        ioPhaseSeconds += std::chrono::duration<double>(now - mLast).count();
+        mLast = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point mLast = std::chrono::steady_clock::now();
+};
 
 } // namespace
 
@@ -199,41 +150,65 @@ EPhysicsUpdateError PhysicsSystem::Update(float inDeltaTime, int inCollisionStep
     if (mWorld == nullptr || !(inDeltaTime > 0.0f) || inCollisionSteps < 1)
         return EPhysicsUpdateError::None;
 
-    // Without a free barrier (too many updates at once) the update runs on this thread alone.
-    JobSystem::Barrier* barrier = inJobSystem != nullptr ? inJobSystem->CreateBarrier() : nullptr;
-    PhaseRunner runner(inJobSystem, barrier);
+    PhaseRunner runner(inJobSystem);
     const float stepTime = inDeltaTime / float(inCollisionSteps);
     EPhysicsUpdateError errors = EPhysicsUpdateError::None;
     for (int step = 0; step < inCollisionSteps; ++step)
         errors |= Step(stepTime, runner);
-    if (barrier != nullptr)
-        inJobSystem->DestroyBarrier(barrier);
     return errors;
 }
 
-template <class Runner>
-EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, Runner& ioRunner)
+EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, PhaseRunner& ioRunner)
 {
     EPhysicsUpdateError errors = EPhysicsUpdateError::None;
-    // The step listeners run from one job, with the broad phase after them, before any
-    // collision work; the solver, serial too, runs on the calling thread at the end.
-    ioRunner.RunJob("StepListenersAndBroadPhase", [&] {
-        for (PhysicsStepListener* listener : mStepListeners)
-            listener->OnStep(inDeltaTime, *this);
-        mWorld->BeginStep(inDeltaTime, mGravity);
-        if (!mWorld->FindPairs(mMaxBodyPairs))
-            errors |= EPhysicsUpdateError::BodyPairCacheFull;
-    });
+    PhaseClock clock;
+    ++mPhaseTimes.mNumSteps;
+    // The step listeners run first, on the calling thread, before any collision work.
+    for (PhysicsStepListener* listener : mStepListeners)
+        listener->OnStep(inDeltaTime, *this);
+    clock.Lap(mPhaseTimes.mBookkeeping);
+    if (mWorld->IsResting())
+        return errors;
 
+    mWorld->BeginStep(inDeltaTime, mGravity, ioRunner);
+    clock.Lap(mPhaseTimes.mSolver);
+    if (!mWorld->FindPairs(mMaxBodyPairs, ioRunner))
+        errors |= EPhysicsUpdateError::BodyPairCacheFull;
+    clock.Lap(mPhaseTimes.mBroadPhase);
+
+    RunNarrowPhase(ioRunner);
+    if (!mWorld->FinishCollision(mNarrowPhaseContexts, mMaxContactConstraints, ioRunner))
+        errors |= EPhysicsUpdateError::ContactConstraintsFull;
+    clock.Lap(mPhaseTimes.mNarrowPhase);
+
+    // The constraint solver, on this thread; ioRunner holds the update's job system and
+    // barrier for jobs of its own. The islands it builds are timed apart.
+    mWorld->Solve(inDeltaTime, mPhysicsSettings);
+    clock.Lap(mPhaseTimes.mSolver);
+    const double islandSeconds = mWorld->TakeIslandSeconds();
+    mPhaseTimes.mSolver -= islandSeconds;
+    mPhaseTimes.mIslandsAndSleeping += islandSeconds;
+    // New positions, bounds and sleep timers in one pass (timed with the solver).
+    mWorld->MoveBodies(inDeltaTime, mPhysicsSettings, ioRunner);
+    clock.Lap(mPhaseTimes.mSolver);
+    // Queries between updates, and the next step's pairs, find the bodies where they moved.
+    mWorld->UpdateBroadPhase(ioRunner);
+    clock.Lap(mPhaseTimes.mBroadPhase);
+    ReportActivationChanges();
+    clock.Lap(mPhaseTimes.mIslandsAndSleeping);
+    return errors;
+}
+
+void PhysicsSystem::RunNarrowPhase(PhaseRunner& ioRunner)
+{
     // About two narrow-phase jobs per thread, fewer when there are few pairs: a job that wakes
     // a thread for a handful of pairs costs more than it saves.
     const size_t numPairs = mWorld->GetNumPairs();
-    const int numJobs =
-        int(std::clamp<size_t>(numPairs / cMinPairsPerJob, 1, size_t(2 * ioRunner.GetMaxConcurrency())));
+    const int numJobs = ioRunner.NumJobsFor(numPairs, cMinPairsPerJob);
     mNarrowPhaseContexts.resize(size_t(numJobs));
     for (NarrowPhaseContext& context : mNarrowPhaseContexts)
         context.Clear();
-    const size_t batch = PairsPerBatch(numPairs, numJobs);
+    const size_t batch = std::max<size_t>(1, numPairs / (size_t(numJobs) * 4));
     std::atomic<size_t> nextPair{0};
     ioRunner.RunParallel("NarrowPhase", numJobs, [&](int inJob) {
         for (;;)
@@ -244,12 +219,6 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, Runner& ioRunner)
             mWorld->ProcessPairs(begin, std::min(begin + batch, numPairs), mNarrowPhaseContexts[size_t(inJob)]);
         }
     });
-
-    if (!mWorld->FinishCollision(mNarrowPhaseContexts, mMaxContactConstraints))
-        errors |= EPhysicsUpdateError::ContactConstraintsFull;
-    mWorld->Solve(inDeltaTime, mPhysicsSettings);
-    ReportActivationChanges();
-    return errors;
 }
 
 } // namespace JPH

@@ -8,6 +8,7 @@
 #include "engine/Core/Memory.h"
 #include "engine/Math/Vec3.h"
 #include "engine/Physics/EPhysicsUpdateError.h"
+#include "engine/Physics/PhysicsPhaseTimes.h"
 #include "engine/Physics/PhysicsSettings.h"
 #include "engine/Query/NarrowPhaseQuery.h"
 
@@ -24,6 +25,7 @@ class ContactListener;
 class JobSystem;
 class ObjectLayerPairFilter;
 class ObjectVsBroadPhaseLayerFilter;
+class PhaseRunner;
 class PhysicsStepListener;
 class TempAllocator;
 class BulletWorld;
@@ -92,6 +94,10 @@ public:
     EPhysicsUpdateError Update(float inDeltaTime, int inCollisionSteps, TempAllocator* inTempAllocator,
         JobSystem* inJobSystem);
 
+    // Time the updates spent in each phase since the last reset; read between updates.
+    const PhysicsPhaseTimes& GetPhaseTimes() const { return mPhaseTimes; }
+    void ResetPhaseTimes() { mPhaseTimes = PhysicsPhaseTimes(); }
+
 private:
     friend class BodyInterface;
     friend class PhysicsScene;
@@ -102,8 +108,9 @@ private:
     void ReportActivationChange(Body& ioBody);
     void ReportActivationChanges();
     // One collision step, its phases run by ioRunner.
-    template <class Runner>
-    EPhysicsUpdateError Step(float inDeltaTime, Runner& ioRunner);
+    EPhysicsUpdateError Step(float inDeltaTime, PhaseRunner& ioRunner);
+    // Narrow phase of the step's pairs into mNarrowPhaseContexts.
+    void RunNarrowPhase(PhaseRunner& ioRunner);
 
     PhysicsSettings mPhysicsSettings;
     Vec3 mGravity = Vec3(0.0f, -9.81f, 0.0f);
@@ -131,6 +138,7 @@ private:
     NarrowPhaseQuery mNarrowPhaseQuery{*this};
     // What each narrow-phase job of a step collects.
     std::vector<NarrowPhaseContext> mNarrowPhaseContexts;
+    PhysicsPhaseTimes mPhaseTimes;
 };
 
 } // namespace JPH

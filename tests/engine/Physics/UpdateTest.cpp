@@ -22,6 +22,15 @@ struct BodyState
     bool operator==(const BodyState&) const = default;
 };
 
+std::vector<BodyState> StatesOf(World& ioWorld, const std::vector<BodyID>& inIds)
+{
+    std::vector<BodyState> states;
+    for (const BodyID& id : inIds)
+        states.push_back({ioWorld.Bodies().GetPosition(id), ioWorld.Bodies().GetRotation(id),
+            ioWorld.Bodies().GetLinearVelocity(id)});
+    return states;
+}
+
 // A pile of tumbling boxes and spheres on a floor, stepped inSteps times.
 std::vector<BodyState> RunPile(int inNumThreads, int inSteps)
 {
@@ -40,11 +49,30 @@ std::vector<BodyState> RunPile(int inNumThreads, int inSteps)
         ids.push_back(world.Add(BodyCreationSettings(shape, position, rotation, EMotionType::Dynamic, Layers::Moving)));
     }
     world.Step(inSteps);
-    std::vector<BodyState> states;
-    for (const BodyID& id : ids)
-        states.push_back({world.Bodies().GetPosition(id), world.Bodies().GetRotation(id),
-            world.Bodies().GetLinearVelocity(id)});
-    return states;
+    return StatesOf(world, ids);
+}
+
+// Two thousand boxes and spheres dropped in layers of a 10 x 10 grid: enough bodies, pairs,
+// contacts and moved bounds that every phase of a step is split over several jobs.
+std::vector<BodyState> RunLargePile(int inNumThreads, int inSteps)
+{
+    World world(inNumThreads, 4096, 65536, 65536);
+    world.AddFloor();
+    const RefConst<Shape> box = new BoxShape(Vec3::sReplicate(0.5f));
+    const RefConst<Shape> sphere = new SphereShape(0.5f);
+    std::vector<BodyID> ids;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const int layer = i / 100;
+        const int ix = i % 10;
+        const int iz = (i / 10) % 10;
+        const RVec3 position((ix - 5) * 1.5, 1.0 + 1.5 * layer, (iz - 5) * 1.5);
+        const Quat rotation = Quat::sRotation(Vec3(1.0f, float(i % 7), 2.0f).Normalized(), 0.05f * float(i % 11));
+        ids.push_back(world.Add(BodyCreationSettings((ix + iz + layer) % 2 == 0 ? box : sphere, position, rotation,
+            EMotionType::Dynamic, Layers::Moving)));
+    }
+    EXPECT_EQ(world.Step(inSteps), EPhysicsUpdateError::None);
+    return StatesOf(world, ids);
 }
 
 } // namespace
@@ -66,6 +94,22 @@ TEST(PhysicsUpdate, ResultsDoNotDependOnTheNumberOfThreads)
     const std::vector<BodyState> threaded = RunPile(4, 90);
     for (size_t i = 0; i < serial.size(); ++i)
         EXPECT_TRUE(serial[i] == threaded[i]) << "body " << i;
+}
+
+TEST(PhysicsUpdate, LargePileGivesTheSameResultsOnAnyNumberOfThreads)
+{
+    constexpr int cSteps = 150;
+    const std::vector<BodyState> serial = RunLargePile(0, cSteps);
+    EXPECT_LT(serial.back().mPosition.GetY(), 1.0 + 1.5 * 19 - 2.0) << "the top layer fell onto the others";
+    for (int threads : {1, 3, 8})
+    {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const std::vector<BodyState> threaded = RunLargePile(threads, cSteps);
+        int differing = 0;
+        for (size_t i = 0; i < serial.size(); ++i)
+            differing += serial[i] == threaded[i] ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(PhysicsUpdate, MoreConcurrentUpdatesThanBarriersRunOnTheirCallers)
