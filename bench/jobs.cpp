@@ -39,7 +39,8 @@ void BatchOnBarrier(benchmark::State& state)
     {
         JPH::JobSystem::Barrier* barrier = taskSystem.CreateBarrier();
         for (int i = 0; i < cJobs; ++i)
-            jobs.push_back(taskSystem.CreateJob("batch", JPH::Color(), [&sum, i] { sum.fetch_add(i, std::memory_order_relaxed); }));
+            jobs.push_back(taskSystem.CreateJob(
+                "batch", JPH::Color(), [&sum, i] { sum.fetch_add(i, std::memory_order_relaxed); }));
         barrier->AddJobs(jobs.data(), cJobs);
         jobs.clear();
         taskSystem.WaitForJobs(barrier);

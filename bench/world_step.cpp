@@ -18,8 +18,7 @@
 #include "quilex_native.h"
 #include "world/PhysicalWorld.h"
 
-namespace
-{
+namespace {
 constexpr float StepLength = 1.0f / 60.0f;
 constexpr int TimedSteps = 600;
 constexpr JQuat Identity{0.0f, 0.0f, 0.0f, 1.0f};
@@ -179,7 +178,8 @@ void Plane(benchmark::State& state)
             JVec3 position;
             JQuat rotation;
             ReadPhysicsBodyTransform(bench.world, bench.bodies[i], &position, &rotation);
-            const double length = std::sqrt(position.x * position.x + position.y * position.y + position.z * position.z);
+            const double length =
+                std::sqrt(position.x * position.x + position.y * position.y + position.z * position.z);
             if (length <= 0.0)
                 continue;
             const double scale = -mass * 0.05 / length;
@@ -200,10 +200,11 @@ void CompoundOnFloor(benchmark::State& state)
     const int side = static_cast<int>(std::ceil(std::sqrt(count)));
     std::vector<JVecF3> points;
     for (int i = 0; i < count; ++i)
-        points.push_back(JVecF3{static_cast<float>(i % side - side / 2) * 2.0f, 0.0f,
-            static_cast<float>(i / side - side / 2) * 2.0f});
+        points.push_back(JVecF3{
+            static_cast<float>(i % side - side / 2) * 2.0f, 0.0f, static_cast<float>(i / side - side / 2) * 2.0f});
     ShapeWrapper* spheres = bench.Keep(CreateMicrobeShapeSpheres(points.data(), count, 1000.0f, 0.5f));
-    PhysicsBody* body = bench.Keep(PhysicalWorldCreateMovingBody(bench.world, spheres, JVec3{0.0, 0.5, 0.0}, Identity, true));
+    PhysicsBody* body =
+        bench.Keep(PhysicalWorldCreateMovingBody(bench.world, spheres, JVec3{0.0, 0.5, 0.0}, Identity, true));
     SetBodyAllowSleep(bench.world, body, false);
     // Settle onto the floor first.
     for (int i = 0; i < 30; ++i)
@@ -232,7 +233,9 @@ void ThreeWorkerCounts(benchmark::internal::Benchmark* benchmark, std::initializ
 } // namespace
 
 BENCHMARK(Pile)
-    ->Apply([](benchmark::internal::Benchmark* b) { ThreeWorkerCounts(b, {100, 1000, 5000}); })
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        ThreeWorkerCounts(b, {100, 1000, 5000});
+    })
     ->ArgNames({"bodies", "workers"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -7,34 +7,34 @@
 #include <string.h>
 
 /* The exports the demo uses, looked up by name. Add a line here to use another one. */
-#define QUILEX_DEMO_EXPORTS(X)                                                                                        \
-    X(CheckAPIVersion)                                                                                                \
-    X(InitQuilexLibrary)                                                                                              \
-    X(ShutdownQuilexLibrary)                                                                                          \
-    X(SetLogForwardingCallback)                                                                                       \
-    X(SetLogLevel)                                                                                                    \
-    X(SetNativeExecutorThreads)                                                                                       \
-    X(GetNativeExecutorThreads)                                                                                       \
-    X(CreateBoxShape)                                                                                                 \
-    X(CreateBoxShapeWithDimensions)                                                                                   \
-    X(CreateSphereShape)                                                                                              \
-    X(CreateMicrobeShapeConvex)                                                                                       \
-    X(ShapeGetMass)                                                                                                   \
-    X(ReleaseShape)                                                                                                   \
-    X(CreatePhysicalWorld)                                                                                            \
-    X(DestroyPhysicalWorld)                                                                                           \
-    X(ProcessPhysicalWorld)                                                                                           \
-    X(ProcessPhysicalWorldInBackground)                                                                               \
-    X(WaitForPhysicsToCompleteInPhysicalWorld)                                                                        \
-    X(PhysicalWorldGetPhysicsAverageTime)                                                                             \
-    X(PhysicalWorldCreateMovingBody)                                                                                  \
-    X(PhysicalWorldCreateStaticBody)                                                                                  \
-    X(DestroyPhysicalWorldBody)                                                                                       \
-    X(ReleasePhysicsBodyReference)                                                                                    \
-    X(PhysicsBodySetUserData)                                                                                         \
-    X(ReadPhysicsBodyTransform)                                                                                       \
-    X(PhysicsBodyEnableCollisionRecording)                                                                            \
-    X(PhysicsBodyDisableCollisionRecording)                                                                           \
+#define QUILEX_DEMO_EXPORTS(X)                                                                                         \
+    X(CheckAPIVersion)                                                                                                 \
+    X(InitQuilexLibrary)                                                                                               \
+    X(ShutdownQuilexLibrary)                                                                                           \
+    X(SetLogForwardingCallback)                                                                                        \
+    X(SetLogLevel)                                                                                                     \
+    X(SetNativeExecutorThreads)                                                                                        \
+    X(GetNativeExecutorThreads)                                                                                        \
+    X(CreateBoxShape)                                                                                                  \
+    X(CreateBoxShapeWithDimensions)                                                                                    \
+    X(CreateSphereShape)                                                                                               \
+    X(CreateMicrobeShapeConvex)                                                                                        \
+    X(ShapeGetMass)                                                                                                    \
+    X(ReleaseShape)                                                                                                    \
+    X(CreatePhysicalWorld)                                                                                             \
+    X(DestroyPhysicalWorld)                                                                                            \
+    X(ProcessPhysicalWorld)                                                                                            \
+    X(ProcessPhysicalWorldInBackground)                                                                                \
+    X(WaitForPhysicsToCompleteInPhysicalWorld)                                                                         \
+    X(PhysicalWorldGetPhysicsAverageTime)                                                                              \
+    X(PhysicalWorldCreateMovingBody)                                                                                   \
+    X(PhysicalWorldCreateStaticBody)                                                                                   \
+    X(DestroyPhysicalWorldBody)                                                                                        \
+    X(ReleasePhysicsBodyReference)                                                                                     \
+    X(PhysicsBodySetUserData)                                                                                          \
+    X(ReadPhysicsBodyTransform)                                                                                        \
+    X(PhysicsBodyEnableCollisionRecording)                                                                             \
+    X(PhysicsBodyDisableCollisionRecording)                                                                            \
     X(PhysicalWorldCastRayGetAll)
 
 typedef struct Quilex
@@ -56,12 +56,12 @@ static void PrintLogMessage(const char* message, int32_t messageLength, int8_t l
 /* Fills every entry of quilex; returns 0 when one is missing. */
 static int LoadExports(void* library, Quilex* quilex)
 {
-#define QUILEX_DEMO_LOAD(name)                                                                                        \
-    *(void**)&quilex->name = dlsym(library, #name);                                                                   \
-    if (!quilex->name)                                                                                                \
-    {                                                                                                                 \
-        fprintf(stderr, "Missing export %s\n", #name);                                                                \
-        return 0;                                                                                                     \
+#define QUILEX_DEMO_LOAD(name)                                                                                         \
+    *(void**)&quilex->name = dlsym(library, #name);                                                                    \
+    if (!quilex->name)                                                                                                 \
+    {                                                                                                                  \
+        fprintf(stderr, "Missing export %s\n", #name);                                                                 \
+        return 0;                                                                                                      \
     }
     QUILEX_DEMO_EXPORTS(QUILEX_DEMO_LOAD)
 #undef QUILEX_DEMO_LOAD
@@ -101,8 +101,8 @@ static PhysicsBody* AddFallingBody(const Quilex* quilex, Scene* scene, ShapeWrap
 
 static void BuildScene(const Quilex* quilex, Scene* scene)
 {
-    static const JVecF3 outline[] = {{1, 0, 0}, {0.5f, 0, 0.87f}, {-0.5f, 0, 0.87f}, {-1, 0, 0}, {-0.5f, 0, -0.87f},
-        {0.5f, 0, -0.87f}};
+    static const JVecF3 outline[] = {
+        {1, 0, 0}, {0.5f, 0, 0.87f}, {-0.5f, 0, 0.87f}, {-1, 0, 0}, {-0.5f, 0, -0.87f}, {0.5f, 0, -0.87f}};
     const JVecF3 floorHalfExtents = {20, 0.5f, 20};
     const JVec3 floorPosition = {0, -0.5, 0};
 
@@ -114,7 +114,8 @@ static void BuildScene(const Quilex* quilex, Scene* scene)
         quilex->ShapeGetMass(sphere), quilex->ShapeGetMass(microbe));
 
     scene->world = quilex->CreatePhysicalWorld();
-    scene->floor = quilex->PhysicalWorldCreateStaticBody(scene->world, floorShape, floorPosition, identityRotation, true);
+    scene->floor =
+        quilex->PhysicalWorldCreateStaticBody(scene->world, floorShape, floorPosition, identityRotation, true);
     scene->floorCollisionCount = quilex->PhysicsBodyEnableCollisionRecording(
         scene->world, scene->floor, scene->floorCollisions, MaxFloorCollisions);
     for (int i = 0; i < FallingBodyCount; ++i)
@@ -144,10 +145,7 @@ static void PrintBodies(const Quilex* quilex, const Scene* scene, double time)
 }
 
 /* "body" or "bodies", as the count needs. */
-static const char* Bodies(int32_t count)
-{
-    return count == 1 ? "body" : "bodies";
-}
+static const char* Bodies(int32_t count) { return count == 1 ? "body" : "bodies"; }
 
 static void PrintFloorCollisions(const Scene* scene)
 {

@@ -60,7 +60,7 @@ typedef struct JVec3
 typedef struct JQuat
 {
     float x, y, z; ///< Vector part: the rotation axis times the sine of half the angle.
-    float w;       ///< Scalar part: the cosine of half the angle.
+    float w; ///< Scalar part: the cosine of half the angle.
 } JQuat;
 
 QUILEX_STATIC_ASSERT(sizeof(JVecF3) == 12, "JVecF3 must be 12 bytes");
@@ -68,8 +68,7 @@ QUILEX_STATIC_ASSERT(sizeof(JVec3) == 24, "JVec3 must be 24 bytes");
 QUILEX_STATIC_ASSERT(sizeof(JQuat) == 16, "JQuat must be 16 bytes");
 
 #ifdef __cplusplus
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 class PhysicalWorld;
 class PhysicsBody;
 class ShapeWrapper;
@@ -82,32 +81,32 @@ typedef struct ShapeWrapper ShapeWrapper;
 /// One sub-shape of a compound; arrays belong to the caller.
 typedef struct SubShapeDefinition
 {
-    JQuat rotation;      ///< Rotation of the sub-shape in the compound.
-    JVecF3 position;     ///< Position of the sub-shape in the compound, in metres.
-    uint32_t userData;   ///< The sub-shape's user value, kept by the compound.
+    JQuat rotation; ///< Rotation of the sub-shape in the compound.
+    JVecF3 position; ///< Position of the sub-shape in the compound, in metres.
+    uint32_t userData; ///< The sub-shape's user value, kept by the compound.
     ShapeWrapper* shape; ///< The sub-shape; the compound keeps its own reference to its engine shape.
 } SubShapeDefinition;
 
 /// One collision of a recording body, written into host memory during a process call.
 typedef struct PhysicsCollision
 {
-    uint8_t firstUserData[8];     ///< The first body's user data (PhysicsBodySetUserData).
-    uint8_t secondUserData[8];    ///< The second body's user data.
-    PhysicsBody* firstBody;       ///< The first body; no reference is taken.
-    PhysicsBody* secondBody;      ///< The second body; no reference is taken.
-    uint32_t firstSubShapeIndex;  ///< Top-level sub-shape of the first body's shape that touches.
+    uint8_t firstUserData[8]; ///< The first body's user data (PhysicsBodySetUserData).
+    uint8_t secondUserData[8]; ///< The second body's user data.
+    PhysicsBody* firstBody; ///< The first body; no reference is taken.
+    PhysicsBody* secondBody; ///< The second body; no reference is taken.
+    uint32_t firstSubShapeIndex; ///< Top-level sub-shape of the first body's shape that touches.
     uint32_t secondSubShapeIndex; ///< Top-level sub-shape of the second body's shape that touches.
-    float penetrationAmount;      ///< Depth of the contact, in metres.
-    bool justStarted;             ///< The contact began in this process call.
+    float penetrationAmount; ///< Depth of the contact, in metres.
+    bool justStarted; ///< The contact began in this process call.
 } PhysicsCollision;
 
 /// One ray hit, written into host memory.
 typedef struct PhysicsRayWithUserData
 {
     uint8_t userData[8]; ///< The hit body's user data, zeros when it has no companion.
-    PhysicsBody* body;   ///< The hit body; no reference is taken.
+    PhysicsBody* body; ///< The hit body; no reference is taken.
     uint32_t subShapeId; ///< Engine sub-shape id of the hit leaf (see ShapeGetSubShapeIndex).
-    float fraction;      ///< Where along the ray: 0 at the start, 1 at start + directionAndLength.
+    float fraction; ///< Where along the ray: 0 at the start, 1 at start + directionAndLength.
 } PhysicsRayWithUserData;
 
 #ifdef __cplusplus
@@ -217,7 +216,8 @@ QUILEX_EXPORT float ShapeGetMass(ShapeWrapper* shape);
 QUILEX_EXPORT uint32_t ShapeGetSubShapeIndex(ShapeWrapper* shape, uint32_t subShapeId);
 /// As ShapeGetSubShapeIndex, and for a compound writes the id of the rest of the path into
 /// *remainder. A null shape or remainder gives 0 with an Error.
-QUILEX_EXPORT uint32_t ShapeGetSubShapeIndexWithRemainder(ShapeWrapper* shape, uint32_t subShapeId, uint32_t* remainder);
+QUILEX_EXPORT uint32_t ShapeGetSubShapeIndexWithRemainder(
+    ShapeWrapper* shape, uint32_t subShapeId, uint32_t* remainder);
 /// The angular velocity (rad/s) that torque (N m) gives the shape over deltaTime seconds;
 /// the zero vector with an Error for a null handle or one without shape.
 QUILEX_EXPORT JVecF3 ShapeCalculateResultingAngularVelocity(ShapeWrapper* shape, JVecF3 torque, float deltaTime);
@@ -371,8 +371,8 @@ QUILEX_EXPORT void PhysicsBodyAddCollisionFilter(
 QUILEX_EXPORT void PhysicsBodyDisableCollisionFilter(PhysicalWorld* world, PhysicsBody* body);
 /// Records the body's collisions of each process call into the host array; returns the live
 /// record count, or null (recording off, with an Error) for a capacity below 1.
-QUILEX_EXPORT int32_t* PhysicsBodyEnableCollisionRecording(PhysicalWorld* world, PhysicsBody* body,
-    PhysicsCollision* collisionRecordingTarget, int32_t maxRecordedCollisions);
+QUILEX_EXPORT int32_t* PhysicsBodyEnableCollisionRecording(
+    PhysicalWorld* world, PhysicsBody* body, PhysicsCollision* collisionRecordingTarget, int32_t maxRecordedCollisions);
 /// Stops recording and forgets the array.
 QUILEX_EXPORT void PhysicsBodyDisableCollisionRecording(PhysicalWorld* world, PhysicsBody* body);
 /// Forgets the recording array only (recording stays on and writes nothing).

@@ -12,9 +12,8 @@ namespace JPH {
 
 Body::Body(const BodyID& inID, const BodyCreationSettings& inSettings)
     : mID(inID), mShape(inSettings.GetShape()), mUserData(inSettings.mUserData), mFriction(inSettings.mFriction),
-      mRestitution(inSettings.mRestitution), mObjectLayer(inSettings.mObjectLayer),
-      mMotionType(inSettings.mMotionType), mIsSensor(inSettings.mIsSensor),
-      mSensorDetectsStatic(inSettings.mSensorDetectsStatic)
+      mRestitution(inSettings.mRestitution), mObjectLayer(inSettings.mObjectLayer), mMotionType(inSettings.mMotionType),
+      mIsSensor(inSettings.mIsSensor), mSensorDetectsStatic(inSettings.mSensorDetectsStatic)
 {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, ShapeAccess::BodyShapeOf(*mShape));
     // The engine's damping is applied by the step; Bullet's stays off.
@@ -102,8 +101,8 @@ void Body::AddImpulse(Vec3 inImpulse)
 void Body::AddAngularImpulse(Vec3 inAngularImpulse)
 {
     if (mMotionProperties != nullptr)
-        SetAngularVelocityClamped(GetAngularVelocity()
-            + mMotionProperties->MultiplyWorldSpaceInverseInertiaByVector(GetRotation(), inAngularImpulse));
+        SetAngularVelocityClamped(GetAngularVelocity() +
+            mMotionProperties->MultiplyWorldSpaceInverseInertiaByVector(GetRotation(), inAngularImpulse));
 }
 
 RVec3 Body::GetPosition() const
@@ -131,8 +130,8 @@ void Body::FollowBulletRotation()
     // about 1e-16, far below what a float quaternion holds.
     constexpr btScalar cUnturned = 1.0e-9;
     const btQuaternion change = turned - kept;
-    if (std::max({std::fabs(change.x()), std::fabs(change.y()), std::fabs(change.z()), std::fabs(change.w())})
-        <= cUnturned)
+    if (std::max({std::fabs(change.x()), std::fabs(change.y()), std::fabs(change.z()), std::fabs(change.w())}) <=
+        cUnturned)
         return;
 
     mRotation = ToQuat(turned);
@@ -199,9 +198,9 @@ void Body::ApplyShapeToRigidBody(bool inUpdateMassProperties)
 
 void Body::UpdateCollisionFlags()
 {
-    int flags = mRigidBody->getCollisionFlags()
-        & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT
-            | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = mRigidBody->getCollisionFlags() &
+        ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+            btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (mMotionType == EMotionType::Static)
         flags |= btCollisionObject::CF_STATIC_OBJECT;
     else if (mMotionType == EMotionType::Kinematic)

@@ -19,10 +19,12 @@ public:
     /// Settings for a dynamic body at the origin without a shape; set one before use.
     BodyCreationSettings() = default;
     /// The usual settings: shape (referenced), world placement, motion type and layer.
-    BodyCreationSettings(const Shape* inShape, RVec3 inPosition, Quat inRotation, EMotionType inMotionType,
-        ObjectLayer inObjectLayer)
+    BodyCreationSettings(
+        const Shape* inShape, RVec3 inPosition, Quat inRotation, EMotionType inMotionType, ObjectLayer inObjectLayer)
         : mPosition(inPosition), mRotation(inRotation), mObjectLayer(inObjectLayer), mMotionType(inMotionType),
-          mShape(inShape) {}
+          mShape(inShape)
+    {
+    }
 
     /// The shape the body will get; null when none is set (creating fails then).
     const Shape* GetShape() const { return mShape.GetPtr(); }

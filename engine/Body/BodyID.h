@@ -26,7 +26,9 @@ public:
     constexpr explicit BodyID(uint32 inIndexAndSequenceNumber) : mID(inIndexAndSequenceNumber) {}
     /// From slot index (masked to cMaxBodyIndex) and sequence number.
     constexpr BodyID(uint32 inIndex, uint8 inSequenceNumber)
-        : mID((uint32(inSequenceNumber) << 24) | (inIndex & cMaxBodyIndex)) {}
+        : mID((uint32(inSequenceNumber) << 24) | (inIndex & cMaxBodyIndex))
+    {
+    }
 
     /// Slot of the body in the body table.
     constexpr uint32 GetIndex() const { return mID & cMaxBodyIndex; }
@@ -59,5 +61,8 @@ using BodyIDVector = std::vector<BodyID>;
 template <>
 struct std::hash<JPH::BodyID>
 {
-    size_t operator()(const JPH::BodyID& inID) const { return std::hash<JPH::uint32>{}(inID.GetIndexAndSequenceNumber()); }
+    size_t operator()(const JPH::BodyID& inID) const
+    {
+        return std::hash<JPH::uint32>{}(inID.GetIndexAndSequenceNumber());
+    }
 };

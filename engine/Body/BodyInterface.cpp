@@ -26,7 +26,8 @@ Body* BodyInterface::CreateBody(const BodyCreationSettings& inSettings)
 {
     if (inSettings.GetShape() == nullptr)
         return nullptr;
-    const BroadPhaseLayer layer = mPhysicsSystem->mBroadPhaseLayerInterface->GetBroadPhaseLayer(inSettings.mObjectLayer);
+    const BroadPhaseLayer layer =
+        mPhysicsSystem->mBroadPhaseLayerInterface->GetBroadPhaseLayer(inSettings.mObjectLayer);
     return mPhysicsSystem->mBodyManager.AllocateBody(inSettings, layer);
 }
 
@@ -137,8 +138,8 @@ Quat BodyInterface::GetRotation(const BodyID& inBodyID) const
     return lock.Succeeded() ? lock.GetBody().GetRotation() : Quat::sIdentity();
 }
 
-void BodyInterface::SetPositionAndRotation(const BodyID& inBodyID, RVec3 inPosition, Quat inRotation,
-    EActivation inActivationMode)
+void BodyInterface::SetPositionAndRotation(
+    const BodyID& inBodyID, RVec3 inPosition, Quat inRotation, EActivation inActivationMode)
 {
     BodyLockWrite lock(*mBodyLockInterface, inBodyID);
     if (!lock.Succeeded())
@@ -149,8 +150,8 @@ void BodyInterface::SetPositionAndRotation(const BodyID& inBodyID, RVec3 inPosit
     ActivateIfAsked(body, inActivationMode);
 }
 
-void BodyInterface::SetPositionAndRotationWhenChanged(const BodyID& inBodyID, RVec3 inPosition, Quat inRotation,
-    EActivation inActivationMode)
+void BodyInterface::SetPositionAndRotationWhenChanged(
+    const BodyID& inBodyID, RVec3 inPosition, Quat inRotation, EActivation inActivationMode)
 {
     BodyLockWrite lock(*mBodyLockInterface, inBodyID);
     if (!lock.Succeeded())
@@ -163,8 +164,8 @@ void BodyInterface::SetPositionAndRotationWhenChanged(const BodyID& inBodyID, RV
     ActivateIfAsked(body, inActivationMode);
 }
 
-void BodyInterface::SetShape(const BodyID& inBodyID, const Shape* inShape, bool inUpdateMassProperties,
-    EActivation inActivationMode) const
+void BodyInterface::SetShape(
+    const BodyID& inBodyID, const Shape* inShape, bool inUpdateMassProperties, EActivation inActivationMode) const
 {
     BodyLockWrite lock(*mBodyLockInterface, inBodyID);
     if (!lock.Succeeded() || inShape == nullptr || lock.GetBody().GetShape() == inShape)

@@ -59,18 +59,18 @@ public:
     /// World rotation of the body; identity for an unknown id.
     Quat GetRotation(const BodyID& inBodyID) const;
     /// Moves and turns the body at once (the rotation is normalised).
-    void SetPositionAndRotation(const BodyID& inBodyID, RVec3 inPosition, Quat inRotation,
-        EActivation inActivationMode);
+    void SetPositionAndRotation(
+        const BodyID& inBodyID, RVec3 inPosition, Quat inRotation, EActivation inActivationMode);
     /// Leaves the body untouched (no write, no broad-phase update, no waking) when position
     /// and rotation are already close to the given ones.
-    void SetPositionAndRotationWhenChanged(const BodyID& inBodyID, RVec3 inPosition, Quat inRotation,
-        EActivation inActivationMode);
+    void SetPositionAndRotationWhenChanged(
+        const BodyID& inBodyID, RVec3 inPosition, Quat inRotation, EActivation inActivationMode);
 
     /// Replaces the shape (the body keeps its own reference) keeping position and rotation;
     /// mass and inertia follow the shape when inUpdateMassProperties and the body can move.
     /// The body's pairs and contacts start afresh. The current shape changes nothing.
-    void SetShape(const BodyID& inBodyID, const Shape* inShape, bool inUpdateMassProperties,
-        EActivation inActivationMode) const;
+    void SetShape(
+        const BodyID& inBodyID, const Shape* inShape, bool inUpdateMassProperties, EActivation inActivationMode) const;
 
     /// Velocity of the centre of mass in m/s; zero for a static body.
     Vec3 GetLinearVelocity(const BodyID& inBodyID) const;

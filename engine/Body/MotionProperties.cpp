@@ -59,15 +59,9 @@ Vec3 MotionProperties::MultiplyWorldSpaceInverseInertiaByVector(Quat inBodyRotat
     return LockAngular(rotation.Multiply3x3(mInvInertiaDiagonal * rotation.Multiply3x3Transposed(LockAngular(inV))));
 }
 
-Vec3 MotionProperties::LockTranslation(Vec3 inV) const
-{
-    return inV * ToVec3(LinearFactor(uint8(GetFreeDOFs())));
-}
+Vec3 MotionProperties::LockTranslation(Vec3 inV) const { return inV * ToVec3(LinearFactor(uint8(GetFreeDOFs()))); }
 
-Vec3 MotionProperties::LockAngular(Vec3 inV) const
-{
-    return inV * ToVec3(AngularFactor(uint8(GetFreeDOFs())));
-}
+Vec3 MotionProperties::LockAngular(Vec3 inV) const { return inV * ToVec3(AngularFactor(uint8(GetFreeDOFs()))); }
 
 EAllowedDOFs MotionProperties::GetFreeDOFs() const
 {

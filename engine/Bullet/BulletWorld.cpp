@@ -86,7 +86,8 @@ BulletWorldParts::BulletWorldParts(uint32_t inMaxBodyPairs, uint32_t inMaxContac
 BulletWorld::BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
     const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
     const ObjectLayerPairFilter& inObjectLayerPairFilter)
-    : BulletWorldParts(inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter),
+    : BulletWorldParts(
+          inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter),
       btDiscreteDynamicsWorld(BulletWorldParts::mDispatcher.get(), BulletWorldParts::mBroadphase.get(),
           BulletWorldParts::mSolver.get(), BulletWorldParts::mConfiguration.get()),
       mSystem(inSystem)
@@ -385,8 +386,8 @@ void BulletWorld::UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, co
     const float linearThreshold = inSettings.mPointVelocitySleepThreshold;
     const float angularThreshold = linearThreshold / body.GetSleepRadius();
     const bool canSleep = inSettings.mAllowSleeping && body.GetAllowSleeping();
-    const bool resting = ioRigidBody.getLinearVelocity().length2() < Square(linearThreshold)
-        && ioRigidBody.getAngularVelocity().length2() < Square(angularThreshold);
+    const bool resting = ioRigidBody.getLinearVelocity().length2() < Square(linearThreshold) &&
+        ioRigidBody.getAngularVelocity().length2() < Square(angularThreshold);
     ioRigidBody.setDeactivationTime(canSleep && resting ? ioRigidBody.getDeactivationTime() + inDeltaTime : 0);
     const bool wantsSleep = canSleep && resting && ioRigidBody.getDeactivationTime() > inSettings.mTimeBeforeSleep;
     if (!wantsSleep)

@@ -62,8 +62,7 @@ struct ContactDispatcher::SortKey
     btPersistentManifold* mManifold = nullptr;
 };
 
-ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration)
-    : btCollisionDispatcher(inConfiguration)
+ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration) : btCollisionDispatcher(inConfiguration)
 {
     // A fixed contact distance for every pair (the engine's speculative contact distance),
     // not one relative to the shapes' sizes.
@@ -82,7 +81,8 @@ bool ContactDispatcher::DetectsRestingBodies(const btCollisionObject* inObject)
     return body != nullptr && body->IsSensor() && body->GetSensorDetectsStatic();
 }
 
-btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
+btPersistentManifold* ContactDispatcher::getNewManifold(
+    const btCollisionObject* inBody0, const btCollisionObject* inBody1)
 {
     std::lock_guard lock(mMutex);
     mManifoldsChanged = true;
@@ -110,8 +110,8 @@ void ContactDispatcher::freeCollisionAlgorithm(void* inPointer)
 
 bool ContactDispatcher::needsCollision(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
 {
-    if (!inBody0->isActive() && !inBody1->isActive() && !DetectsRestingBodies(inBody0)
-        && !DetectsRestingBodies(inBody1))
+    if (!inBody0->isActive() && !inBody1->isActive() && !DetectsRestingBodies(inBody0) &&
+        !DetectsRestingBodies(inBody1))
         return false;
     return inBody0->checkCollideWith(inBody1) && inBody1->checkCollideWith(inBody0);
 }
@@ -153,8 +153,10 @@ bool ContactDispatcher::PreparePairs(btOverlappingPairCache& ioPairCache, uint32
         }
         if (pair.m_algorithm == nullptr)
         {
-            btCollisionObjectWrapper wrap0(nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
-            btCollisionObjectWrapper wrap1(nullptr, object1->getCollisionShape(), object1, object1->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper wrap0(
+                nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper wrap1(
+                nullptr, object1->getCollisionShape(), object1, object1->getWorldTransform(), -1, -1);
             pair.m_algorithm = findAlgorithm(&wrap0, &wrap1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
         if (pair.m_algorithm != nullptr)
@@ -167,8 +169,10 @@ void ContactDispatcher::ProcessPair(btBroadphasePair& ioPair, const btDispatcher
 {
     btCollisionObject* object0 = static_cast<btCollisionObject*>(ioPair.m_pProxy0->m_clientObject);
     btCollisionObject* object1 = static_cast<btCollisionObject*>(ioPair.m_pProxy1->m_clientObject);
-    btCollisionObjectWrapper wrap0(nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
-    btCollisionObjectWrapper wrap1(nullptr, object1->getCollisionShape(), object1, object1->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper wrap0(
+        nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper wrap1(
+        nullptr, object1->getCollisionShape(), object1, object1->getWorldTransform(), -1, -1);
     btManifoldResult result(&wrap0, &wrap1);
     ioPair.m_algorithm->processCollision(&wrap0, &wrap1, inDispatchInfo, &result);
 }

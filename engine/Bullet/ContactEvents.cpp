@@ -96,8 +96,8 @@ void ListPoints(const Body& inBody1, const Body& inBody2, const btManifoldArray&
         }
     }
     const auto less = [](const NarrowPhaseContext::GroupedPoint& inA, const NarrowPhaseContext::GroupedPoint& inB) {
-        return std::make_tuple(inA.mSubShapeID1.GetValue(), inA.mSubShapeID2.GetValue(), inA.mManifold, inA.mIndex)
-            < std::make_tuple(inB.mSubShapeID1.GetValue(), inB.mSubShapeID2.GetValue(), inB.mManifold, inB.mIndex);
+        return std::make_tuple(inA.mSubShapeID1.GetValue(), inA.mSubShapeID2.GetValue(), inA.mManifold, inA.mIndex) <
+            std::make_tuple(inB.mSubShapeID1.GetValue(), inB.mSubShapeID2.GetValue(), inB.mManifold, inB.mIndex);
     };
     // A compound's child manifolds mostly come in child order already.
     if (!std::is_sorted(outPoints.begin(), outPoints.end(), less))
@@ -115,8 +115,8 @@ void GroupPoints(const Body& inBody1, const Body& inBody2, NarrowPhaseContext& i
     ContactGroup* group = nullptr;
     for (const NarrowPhaseContext::GroupedPoint& grouped : ioContext.mPoints)
     {
-        if (group == nullptr || !(group->mSubShapeID1 == grouped.mSubShapeID1)
-            || !(group->mSubShapeID2 == grouped.mSubShapeID2))
+        if (group == nullptr || !(group->mSubShapeID1 == grouped.mSubShapeID1) ||
+            !(group->mSubShapeID2 == grouped.mSubShapeID2))
             group = &AddGroup(groups, grouped.mSubShapeID1, grouped.mSubShapeID2, baseOffset);
         btPersistentManifold* manifold = ioContext.mManifolds[grouped.mManifold];
         const btManifoldPoint& point = manifold->getContactPoint(grouped.mIndex);
@@ -146,8 +146,8 @@ CollideShapeResult ResultOf(const ContactGroup& inGroup, const Body& inBody2)
     float deepestAlongNormal = std::numeric_limits<float>::max();
     for (uint i = 0; i < contact.mRelativeContactPointsOn1.size(); ++i)
     {
-        const float separation =
-            (contact.mRelativeContactPointsOn2[i] - contact.mRelativeContactPointsOn1[i]).Dot(contact.mWorldSpaceNormal);
+        const float separation = (contact.mRelativeContactPointsOn2[i] - contact.mRelativeContactPointsOn1[i])
+                                     .Dot(contact.mWorldSpaceNormal);
         if (separation < deepestAlongNormal)
         {
             deepestAlongNormal = separation;
@@ -160,7 +160,8 @@ CollideShapeResult ResultOf(const ContactGroup& inGroup, const Body& inBody2)
 }
 
 // Asks the listener about the groups; false when it rejects the whole pair.
-bool Validate(ContactListener& inListener, const Body& inBody1, const Body& inBody2, std::vector<ContactGroup>& ioGroups)
+bool Validate(
+    ContactListener& inListener, const Body& inBody1, const Body& inBody2, std::vector<ContactGroup>& ioGroups)
 {
     for (ContactGroup& group : ioGroups)
     {
@@ -183,9 +184,10 @@ void RemoveRejectedPoints(std::vector<ContactGroup>& ioGroups)
         if (group.mValidateResult == ValidateResult::RejectContact)
             rejected.insert(rejected.end(), group.mPoints, group.mPoints + group.mNumPoints);
     // Highest index first, so that the indexes still to remove stay valid.
-    std::sort(rejected.begin(), rejected.end(), [](const ContactGroup::PointRef& inA, const ContactGroup::PointRef& inB) {
-        return inA.mManifold != inB.mManifold ? inA.mManifold < inB.mManifold : inA.mIndex > inB.mIndex;
-    });
+    std::sort(
+        rejected.begin(), rejected.end(), [](const ContactGroup::PointRef& inA, const ContactGroup::PointRef& inB) {
+            return inA.mManifold != inB.mManifold ? inA.mManifold < inB.mManifold : inA.mIndex > inB.mIndex;
+        });
     for (const ContactGroup::PointRef& point : rejected)
         point.mManifold->removeContactPoint(point.mIndex);
 }
@@ -292,17 +294,17 @@ void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& i
             // Not looked at this step: both bodies rest, and their contacts stay as long as
             // the bodies are still in the simulation together. A pair the broad phase never
             // dropped is still there; one it dropped may have come back.
-            if (!std::binary_search(mDroppedPairs.begin(), mDroppedPairs.end(),
-                    UnorderedPairKey(key.GetBody1ID(), key.GetBody2ID())))
+            if (!std::binary_search(
+                    mDroppedPairs.begin(), mDroppedPairs.end(), UnorderedPairKey(key.GetBody1ID(), key.GetBody2ID())))
             {
                 mCurrentKeys.push_back(key);
                 continue;
             }
             const Body* body1 = inBodyManager.TryGetBody(key.GetBody1ID());
             const Body* body2 = inBodyManager.TryGetBody(key.GetBody2ID());
-            if (body1 != nullptr && body2 != nullptr && body1->IsInBroadPhase() && body2->IsInBroadPhase()
-                && inPairCache.findPair(BodyAccess::RigidBodyOf(*body1).getBroadphaseHandle(),
-                       BodyAccess::RigidBodyOf(*body2).getBroadphaseHandle()) != nullptr)
+            if (body1 != nullptr && body2 != nullptr && body1->IsInBroadPhase() && body2->IsInBroadPhase() &&
+                inPairCache.findPair(BodyAccess::RigidBodyOf(*body1).getBroadphaseHandle(),
+                    BodyAccess::RigidBodyOf(*body2).getBroadphaseHandle()) != nullptr)
             {
                 mCurrentKeys.push_back(key);
                 continue;

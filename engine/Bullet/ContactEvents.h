@@ -85,7 +85,8 @@ class ContactEvents final : public btOverlappingPairCallback
 {
 public:
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1) override;
-    void* removeOverlappingPair(btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1, btDispatcher* inDispatcher) override;
+    void* removeOverlappingPair(
+        btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1, btDispatcher* inDispatcher) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* inProxy, btDispatcher* inDispatcher) override;
 
     // After the narrow phase of the pair of inBody0 and inBody1; runs on several threads.

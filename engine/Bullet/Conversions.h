@@ -26,7 +26,10 @@ inline btTransform ToBullet(const Mat44& inTransform)
 
 inline Vec3 ToVec3(const btVector3& inV) { return Vec3(float(inV.x()), float(inV.y()), float(inV.z())); }
 inline DVec3 ToDVec3(const btVector3& inV) { return DVec3(inV.x(), inV.y(), inV.z()); }
-inline Quat ToQuat(const btQuaternion& inQ) { return Quat(float(inQ.x()), float(inQ.y()), float(inQ.z()), float(inQ.w())); }
+inline Quat ToQuat(const btQuaternion& inQ)
+{
+    return Quat(float(inQ.x()), float(inQ.y()), float(inQ.z()), float(inQ.w()));
+}
 
 // The linear / angular factor of a Bullet body for a set of allowed degrees of freedom:
 // 1 on the world axes the body may use, 0 on the others.

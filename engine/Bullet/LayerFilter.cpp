@@ -31,8 +31,8 @@ bool LayerFilter::ShouldCollide(const Body& inBody1, const Body& inBody2) const
 
 bool LayerFilter::Finds(const Body& inBody, const Body& inOther) const
 {
-    return mObjectVsBroadPhaseLayerFilter.ShouldCollide(inBody.GetObjectLayer(), inOther.GetBroadPhaseLayer())
-        && mObjectLayerPairFilter.ShouldCollide(inBody.GetObjectLayer(), inOther.GetObjectLayer());
+    return mObjectVsBroadPhaseLayerFilter.ShouldCollide(inBody.GetObjectLayer(), inOther.GetBroadPhaseLayer()) &&
+        mObjectLayerPairFilter.ShouldCollide(inBody.GetObjectLayer(), inOther.GetObjectLayer());
 }
 
 } // namespace JPH

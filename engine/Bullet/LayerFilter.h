@@ -18,7 +18,9 @@ public:
     LayerFilter(const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
         const ObjectLayerPairFilter& inObjectLayerPairFilter)
         : mObjectVsBroadPhaseLayerFilter(inObjectVsBroadPhaseLayerFilter),
-          mObjectLayerPairFilter(inObjectLayerPairFilter) {}
+          mObjectLayerPairFilter(inObjectLayerPairFilter)
+    {
+    }
 
     bool needBroadphaseCollision(btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1) const override;
 

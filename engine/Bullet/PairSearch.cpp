@@ -62,7 +62,6 @@ void PairSearch::MoveAndFindPairs(btDbvtBroadphase& ioBroadphase, btDispatcher* 
         }
     });
 
-
     // Sorted by proxy id, the pairs go into the cache in the same order whatever job found them.
     mNewPairs.clear();
     for (const JobPairs& job : mJobs)
@@ -78,8 +77,8 @@ void PairSearch::MoveAndFindPairs(btDbvtBroadphase& ioBroadphase, btDispatcher* 
     ioBroadphase.m_newpairs += int(mNewPairs.size());
 }
 
-void PairSearch::FindPairsOf(const btDbvtBroadphase& inBroadphase, const btDbvt& inTree, btDbvtProxy& inProxy,
-    JobPairs& ioJob) const
+void PairSearch::FindPairsOf(
+    const btDbvtBroadphase& inBroadphase, const btDbvt& inTree, btDbvtProxy& inProxy, JobPairs& ioJob) const
 {
     if (inTree.m_root == nullptr)
         return;
@@ -100,9 +99,9 @@ void PairSearch::FindPairsOf(const btDbvtBroadphase& inBroadphase, const btDbvt&
             continue;
         }
         btDbvtProxy* other = static_cast<btDbvtProxy*>(node->data);
-        if (other == &inProxy
-            || (other->m_uniqueId < inProxy.m_uniqueId
-                && std::binary_search(mMovedIds.begin(), mMovedIds.end(), other->m_uniqueId)))
+        if (other == &inProxy ||
+            (other->m_uniqueId < inProxy.m_uniqueId &&
+                std::binary_search(mMovedIds.begin(), mMovedIds.end(), other->m_uniqueId)))
             continue;
         // The cache orders a pair by id; looking it up only reads the cache.
         btDbvtProxy* first = inProxy.m_uniqueId < other->m_uniqueId ? &inProxy : other;

@@ -39,8 +39,8 @@ private:
 
     // Pairs of inProxy with the leaves of inTree that overlap its leaf and are not yet cached;
     // of two moved leaves, only the one with the lower id reports their pair.
-    void FindPairsOf(const btDbvtBroadphase& inBroadphase, const btDbvt& inTree, btDbvtProxy& inProxy,
-        JobPairs& ioJob) const;
+    void FindPairsOf(
+        const btDbvtBroadphase& inBroadphase, const btDbvt& inTree, btDbvtProxy& inProxy, JobPairs& ioJob) const;
 
     std::vector<btDbvtProxy*> mMoved;
     std::vector<int> mMovedIds;

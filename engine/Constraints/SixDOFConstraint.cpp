@@ -6,10 +6,7 @@ namespace JPH {
 
 namespace {
 
-bool IsWorldAligned(Vec3 inAxisX, Vec3 inAxisY)
-{
-    return inAxisX == Vec3::sAxisX() && inAxisY == Vec3::sAxisY();
-}
+bool IsWorldAligned(Vec3 inAxisX, Vec3 inAxisY) { return inAxisX == Vec3::sAxisX() && inAxisY == Vec3::sAxisY(); }
 
 } // namespace
 

@@ -12,7 +12,9 @@ public:
     constexpr Color() = default;
     /// Components from 0 to 255; opaque unless an alpha is given.
     constexpr Color(uint8 inRed, uint8 inGreen, uint8 inBlue, uint8 inAlpha = 255)
-        : r(inRed), g(inGreen), b(inBlue), a(inAlpha) {}
+        : r(inRed), g(inGreen), b(inBlue), a(inAlpha)
+    {
+    }
 
     /// Equal when all four components are.
     constexpr bool operator==(const Color&) const = default;

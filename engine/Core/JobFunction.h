@@ -77,7 +77,9 @@ private:
     template <class Stored>
     static constexpr Operations sInlineOperations = {
         [](void* inStorage) { (*static_cast<Stored*>(inStorage))(); },
-        [](void* outStorage, const void* inStorage) { new (outStorage) Stored(*static_cast<const Stored*>(inStorage)); },
+        [](void* outStorage, const void* inStorage) {
+            new (outStorage) Stored(*static_cast<const Stored*>(inStorage));
+        },
         [](void* ioStorage) { static_cast<Stored*>(ioStorage)->~Stored(); },
     };
 

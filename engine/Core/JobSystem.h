@@ -143,8 +143,8 @@ public:
 
     /// A job that runs inJobFunction once inNumDependencies dependencies are removed; one
     /// without dependencies is queued at once. inName and inColor are for profilers.
-    virtual JobHandle CreateJob(const char* inName, ColorArg inColor, const JobFunction& inJobFunction,
-        uint32 inNumDependencies = 0) = 0;
+    virtual JobHandle CreateJob(
+        const char* inName, ColorArg inColor, const JobFunction& inJobFunction, uint32 inNumDependencies = 0) = 0;
 
     /// A free barrier for one wait, given back with DestroyBarrier; null when none is free.
     virtual Barrier* CreateBarrier() = 0;

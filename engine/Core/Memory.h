@@ -34,22 +34,22 @@ void RegisterDefaultAllocator();
 } // namespace JPH
 
 /// Routes a class's new and delete through the allocation hooks.
-#define JPH_OVERRIDE_NEW_DELETE                                                                                       \
-    static void* operator new(size_t inSize)                                                                          \
-    {                                                                                                                 \
-        void* block = JPH::Allocate(inSize);                                                                          \
-        if (block == nullptr)                                                                                         \
-            throw std::bad_alloc();                                                                                   \
-        return block;                                                                                                 \
-    }                                                                                                                 \
-    static void operator delete(void* inBlock) noexcept { JPH::Free(inBlock); }                                       \
-    static void* operator new(size_t inSize, std::align_val_t inAlignment)                                            \
-    {                                                                                                                 \
-        void* block = JPH::AlignedAllocate(inSize, static_cast<size_t>(inAlignment));                                 \
-        if (block == nullptr)                                                                                         \
-            throw std::bad_alloc();                                                                                   \
-        return block;                                                                                                 \
-    }                                                                                                                 \
-    static void operator delete(void* inBlock, std::align_val_t) noexcept { JPH::AlignedFree(inBlock); }              \
-    static void* operator new(size_t, void* inPlace) noexcept { return inPlace; }                                     \
+#define JPH_OVERRIDE_NEW_DELETE                                                                                        \
+    static void* operator new(size_t inSize)                                                                           \
+    {                                                                                                                  \
+        void* block = JPH::Allocate(inSize);                                                                           \
+        if (block == nullptr)                                                                                          \
+            throw std::bad_alloc();                                                                                    \
+        return block;                                                                                                  \
+    }                                                                                                                  \
+    static void operator delete(void* inBlock) noexcept { JPH::Free(inBlock); }                                        \
+    static void* operator new(size_t inSize, std::align_val_t inAlignment)                                             \
+    {                                                                                                                  \
+        void* block = JPH::AlignedAllocate(inSize, static_cast<size_t>(inAlignment));                                  \
+        if (block == nullptr)                                                                                          \
+            throw std::bad_alloc();                                                                                    \
+        return block;                                                                                                  \
+    }                                                                                                                  \
+    static void operator delete(void* inBlock, std::align_val_t) noexcept { JPH::AlignedFree(inBlock); }               \
+    static void* operator new(size_t, void* inPlace) noexcept { return inPlace; }                                      \
     static void operator delete(void*, void*) noexcept {}

@@ -12,8 +12,8 @@ namespace JPH {
 namespace {
 
 // The shape and scene types the engine writes into and reads from state dumps.
-constexpr const char* cEngineTypes[] = {"BoxShape", "SphereShape", "CylinderShape", "CapsuleShape",
-    "ConvexHullShape", "ScaledShape", "StaticCompoundShape", "MutableCompoundShape", "MeshShape", "PhysicsScene"};
+constexpr const char* cEngineTypes[] = {"BoxShape", "SphereShape", "CylinderShape", "CapsuleShape", "ConvexHullShape",
+    "ScaledShape", "StaticCompoundShape", "MutableCompoundShape", "MeshShape", "PhysicsScene"};
 
 #ifdef BT_USE_DOUBLE_PRECISION
 constexpr bool cDoublePrecision = true;

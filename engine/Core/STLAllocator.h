@@ -20,14 +20,16 @@ public:
     STLAllocator() = default;
     /// Rebinding copy; the allocator has no state.
     template <class U>
-    STLAllocator(const STLAllocator<U>&) noexcept {}
+    STLAllocator(const STLAllocator<U>&) noexcept
+    {
+    }
 
     /// Uninitialised room for inCount objects; throws std::bad_alloc when the hook gives
     /// null.
     T* allocate(size_t inCount)
     {
         void* block = alignof(T) > alignof(std::max_align_t) ? AlignedAllocate(inCount * sizeof(T), alignof(T))
-                                                              : Allocate(inCount * sizeof(T));
+                                                             : Allocate(inCount * sizeof(T));
         if (block == nullptr)
             throw std::bad_alloc();
         return static_cast<T*>(block);
@@ -44,7 +46,10 @@ public:
 
     /// Always equal: any instance frees what another allocated.
     template <class U>
-    bool operator==(const STLAllocator<U>&) const noexcept { return true; }
+    bool operator==(const STLAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 };
 
 } // namespace JPH

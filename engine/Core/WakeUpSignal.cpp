@@ -40,7 +40,8 @@ bool TryTake(std::atomic<int32_t>& ioWakeUps)
 {
     int32_t available = ioWakeUps.load(std::memory_order_relaxed);
     while (available > 0)
-        if (ioWakeUps.compare_exchange_weak(available, available - 1, std::memory_order_acquire, std::memory_order_relaxed))
+        if (ioWakeUps.compare_exchange_weak(
+                available, available - 1, std::memory_order_acquire, std::memory_order_relaxed))
             return true;
     return false;
 }

@@ -35,8 +35,8 @@ public:
     /// True when inPoint lies inside or on the boundary.
     bool Contains(Vec3 inPoint) const
     {
-        return inPoint.GetX() >= mMin.GetX() && inPoint.GetY() >= mMin.GetY() && inPoint.GetZ() >= mMin.GetZ()
-            && inPoint.GetX() <= mMax.GetX() && inPoint.GetY() <= mMax.GetY() && inPoint.GetZ() <= mMax.GetZ();
+        return inPoint.GetX() >= mMin.GetX() && inPoint.GetY() >= mMin.GetY() && inPoint.GetZ() >= mMin.GetZ() &&
+            inPoint.GetX() <= mMax.GetX() && inPoint.GetY() <= mMax.GetY() && inPoint.GetZ() <= mMax.GetZ();
     }
     /// The box that holds this box after the transform.
     AABox Transformed(const Mat44& inMatrix) const;

@@ -95,10 +95,7 @@ Mat44 Mat44::Inversed() const
     return adjugate * reciprocal;
 }
 
-float Mat44::GetDeterminant3x3() const
-{
-    return GetAxisX().Dot(GetAxisY().Cross(GetAxisZ()));
-}
+float Mat44::GetDeterminant3x3() const { return GetAxisX().Dot(GetAxisY().Cross(GetAxisZ())); }
 
 Mat44 Mat44::Inversed3x3() const
 {

@@ -23,6 +23,9 @@ inline constexpr float JPH_PI = 3.14159265358979323846f;
 
 /// inValue times itself.
 template <class T>
-constexpr T Square(T inValue) { return inValue * inValue; }
+constexpr T Square(T inValue)
+{
+    return inValue * inValue;
+}
 
 } // namespace JPH

@@ -17,7 +17,9 @@ float ASin(float inX)
     const float x = reduced ? std::sqrt(z) : a;
     const float polynomial =
         ((((4.2163199048e-2f * z + 2.4181311049e-2f) * z + 4.5470025998e-2f) * z + 7.4953002686e-2f) * z +
-            1.6666752422e-1f) * z * x + x;
+            1.6666752422e-1f) *
+            z * x +
+        x;
     const float result = reduced ? 0.5f * JPH_PI - 2.0f * polynomial : polynomial;
     return inX < 0.0f ? -result : result;
 }

@@ -48,10 +48,7 @@ public:
     /// Each component times inS.
     friend constexpr Vec4 operator*(float inS, Vec4 inV) { return inV * inS; }
     /// Exact comparison of all components.
-    constexpr bool operator==(Vec4 inV) const
-    {
-        return mX == inV.mX && mY == inV.mY && mZ == inV.mZ && mW == inV.mW;
-    }
+    constexpr bool operator==(Vec4 inV) const { return mX == inV.mX && mY == inV.mY && mZ == inV.mZ && mW == inV.mW; }
     /// Four-component dot product.
     constexpr float Dot(Vec4 inV) const { return mX * inV.mX + mY * inV.mY + mZ * inV.mZ + mW * inV.mW; }
     /// True when any component is NaN.

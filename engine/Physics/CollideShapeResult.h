@@ -14,12 +14,13 @@ public:
     /// A result with zero points, zero depth, empty sub-shape ids and an invalid body.
     CollideShapeResult() = default;
     /// A result of the given points (relative to the base offset), axis, depth and sub-shapes.
-    CollideShapeResult(Vec3 inContactPointOn1, Vec3 inContactPointOn2, Vec3 inPenetrationAxis,
-        float inPenetrationDepth, const SubShapeID& inSubShapeID1, const SubShapeID& inSubShapeID2,
-        const BodyID& inBodyID2)
-        : mContactPointOn1(inContactPointOn1), mContactPointOn2(inContactPointOn2),
-          mPenetrationAxis(inPenetrationAxis), mPenetrationDepth(inPenetrationDepth), mSubShapeID1(inSubShapeID1),
-          mSubShapeID2(inSubShapeID2), mBodyID2(inBodyID2) {}
+    CollideShapeResult(Vec3 inContactPointOn1, Vec3 inContactPointOn2, Vec3 inPenetrationAxis, float inPenetrationDepth,
+        const SubShapeID& inSubShapeID1, const SubShapeID& inSubShapeID2, const BodyID& inBodyID2)
+        : mContactPointOn1(inContactPointOn1), mContactPointOn2(inContactPointOn2), mPenetrationAxis(inPenetrationAxis),
+          mPenetrationDepth(inPenetrationDepth), mSubShapeID1(inSubShapeID1), mSubShapeID2(inSubShapeID2),
+          mBodyID2(inBodyID2)
+    {
+    }
 
     /// Deepest point on shape 1's surface (m), relative to the base offset.
     Vec3 mContactPointOn1 = Vec3::sZero();

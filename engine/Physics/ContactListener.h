@@ -25,9 +25,8 @@ public:
     /// added: once per touching sub-shape pair until an answer covers the whole body pair.
     /// inCollisionResult's points are relative to inBaseOffset. A rejection of the whole
     /// pair drops its contacts for this step.
-    virtual ValidateResult OnContactValidate([[maybe_unused]] const Body& inBody1,
-        [[maybe_unused]] const Body& inBody2, [[maybe_unused]] RVec3 inBaseOffset,
-        [[maybe_unused]] const CollideShapeResult& inCollisionResult)
+    virtual ValidateResult OnContactValidate([[maybe_unused]] const Body& inBody1, [[maybe_unused]] const Body& inBody2,
+        [[maybe_unused]] RVec3 inBaseOffset, [[maybe_unused]] const CollideShapeResult& inCollisionResult)
     {
         return ValidateResult::AcceptAllContactsForThisBodyPair;
     }
@@ -35,12 +34,16 @@ public:
     /// A sub-shape pair touches that did not touch in the previous step. ioSettings may be
     /// changed to solve this contact with another friction or restitution.
     virtual void OnContactAdded([[maybe_unused]] const Body& inBody1, [[maybe_unused]] const Body& inBody2,
-        [[maybe_unused]] const ContactManifold& inManifold, [[maybe_unused]] ContactSettings& ioSettings) {}
+        [[maybe_unused]] const ContactManifold& inManifold, [[maybe_unused]] ContactSettings& ioSettings)
+    {
+    }
 
     /// A sub-shape pair touches that touched in the previous step too; ioSettings as for
     /// OnContactAdded, given afresh each step.
     virtual void OnContactPersisted([[maybe_unused]] const Body& inBody1, [[maybe_unused]] const Body& inBody2,
-        [[maybe_unused]] const ContactManifold& inManifold, [[maybe_unused]] ContactSettings& ioSettings) {}
+        [[maybe_unused]] const ContactManifold& inManifold, [[maybe_unused]] ContactSettings& ioSettings)
+    {
+    }
 
     /// A sub-shape pair that touched in the previous step touches no more. Not called while
     /// both bodies sleep (their contacts are kept). Only ids are given: the bodies may be gone.

@@ -80,9 +80,8 @@ public:
         const size_t numRuns = size_t(NumJobsFor(count, inMinPerJob));
         const size_t runLength = (count + numRuns - 1) / std::max<size_t>(1, numRuns);
         const auto runStart = [&](size_t inRun) { return inBegin + std::min(count, inRun * runLength); };
-        RunParallel(inName, int(numRuns), [&](int inRun) {
-            std::stable_sort(runStart(size_t(inRun)), runStart(size_t(inRun) + 1));
-        });
+        RunParallel(inName, int(numRuns),
+            [&](int inRun) { std::stable_sort(runStart(size_t(inRun)), runStart(size_t(inRun) + 1)); });
         for (size_t width = 1; width < numRuns; width *= 2)
         {
             const size_t numMerges = (numRuns + 2 * width - 1) / (2 * width);

@@ -28,8 +28,8 @@ void PhysicsScene::FromPhysicsSystem(const PhysicsSystem* inSystem)
     bodyManager.UnlockAllShared();
 }
 
-void PhysicsScene::SaveBinaryState(StreamOut& inStream, [[maybe_unused]] bool inSaveShapes,
-    [[maybe_unused]] bool inSaveGroupFilter) const
+void PhysicsScene::SaveBinaryState(
+    StreamOut& inStream, [[maybe_unused]] bool inSaveShapes, [[maybe_unused]] bool inSaveGroupFilter) const
 {
     inStream.WriteBytes(mState.data(), mState.size());
 }

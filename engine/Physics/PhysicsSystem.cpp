@@ -67,7 +67,8 @@ void PhysicsSystem::SetPhysicsSettings(const PhysicsSettings& inSettings) { mPhy
 
 void PhysicsSystem::AddStepListener(PhysicsStepListener* inListener)
 {
-    if (inListener != nullptr && std::find(mStepListeners.begin(), mStepListeners.end(), inListener) == mStepListeners.end())
+    if (inListener != nullptr &&
+        std::find(mStepListeners.begin(), mStepListeners.end(), inListener) == mStepListeners.end())
         mStepListeners.push_back(inListener);
 }
 
@@ -144,8 +145,8 @@ void PhysicsSystem::ReportActivationChanges()
         ReportActivationChange(*static_cast<Body*>(bodies[i]->getUserPointer()));
 }
 
-EPhysicsUpdateError PhysicsSystem::Update(float inDeltaTime, int inCollisionSteps,
-    [[maybe_unused]] TempAllocator* inTempAllocator, JobSystem* inJobSystem)
+EPhysicsUpdateError PhysicsSystem::Update(
+    float inDeltaTime, int inCollisionSteps, [[maybe_unused]] TempAllocator* inTempAllocator, JobSystem* inJobSystem)
 {
     if (mWorld == nullptr || !(inDeltaTime > 0.0f) || inCollisionSteps < 1)
         return EPhysicsUpdateError::None;

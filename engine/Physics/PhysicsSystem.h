@@ -91,8 +91,8 @@ public:
     // jobs of inJobSystem on one barrier, the calling thread helping; when the job system
     // has no free barrier the update runs on the calling thread alone. The same inputs give
     // the same results whatever the threads. Returns the limits that were hit.
-    EPhysicsUpdateError Update(float inDeltaTime, int inCollisionSteps, TempAllocator* inTempAllocator,
-        JobSystem* inJobSystem);
+    EPhysicsUpdateError Update(
+        float inDeltaTime, int inCollisionSteps, TempAllocator* inTempAllocator, JobSystem* inJobSystem);
 
     // Time the updates spent in each phase since the last reset; read between updates.
     const PhysicsPhaseTimes& GetPhaseTimes() const { return mPhaseTimes; }

@@ -16,7 +16,9 @@ public:
     /// The pair of body 1's sub-shape inSubShapeID1 and body 2's sub-shape inSubShapeID2.
     SubShapeIDPair(const BodyID& inBody1ID, const SubShapeID& inSubShapeID1, const BodyID& inBody2ID,
         const SubShapeID& inSubShapeID2)
-        : mBody1ID(inBody1ID), mSubShapeID1(inSubShapeID1), mBody2ID(inBody2ID), mSubShapeID2(inSubShapeID2) {}
+        : mBody1ID(inBody1ID), mSubShapeID1(inSubShapeID1), mBody2ID(inBody2ID), mSubShapeID2(inSubShapeID2)
+    {
+    }
 
     /// Body 1 of the contact (the one that comes first in the listener's order).
     const BodyID& GetBody1ID() const { return mBody1ID; }

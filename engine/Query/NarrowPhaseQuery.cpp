@@ -219,8 +219,8 @@ void NarrowPhaseQuery::CastRay(const RRayCast& inRay, const RayCastSettings& inS
 {
     if (!IsFinite(inRay) || mSystem.mWorld == nullptr)
         return;
-    RayQuery query(inRay, inSettings, ioCollector, inBroadPhaseLayerFilter, inObjectLayerFilter, inBodyFilter,
-        inShapeFilter);
+    RayQuery query(
+        inRay, inSettings, ioCollector, inBroadPhaseLayerFilter, inObjectLayerFilter, inBodyFilter, inShapeFilter);
     {
         std::lock_guard worldLock(mSystem.mWorldMutex);
         query.Run(*mSystem.mWorld);

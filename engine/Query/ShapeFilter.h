@@ -14,7 +14,8 @@ public:
     /// Owned by the caller of the query; it lives for the query only.
     virtual ~ShapeFilter() = default;
     /// False to skip the sub-shape inSubShapeID of inShape (the body's shape).
-    virtual bool ShouldCollide([[maybe_unused]] const Shape* inShape, [[maybe_unused]] const SubShapeID& inSubShapeID) const
+    virtual bool ShouldCollide(
+        [[maybe_unused]] const Shape* inShape, [[maybe_unused]] const SubShapeID& inSubShapeID) const
     {
         return true;
     }

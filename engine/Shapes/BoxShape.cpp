@@ -14,9 +14,6 @@ MassProperties BoxShape::GetMassProperties() const
     return properties;
 }
 
-AABox BoxShape::GetLocalBounds() const
-{
-    return AABox(-mHalfExtent, mHalfExtent);
-}
+AABox BoxShape::GetLocalBounds() const { return AABox(-mHalfExtent, mHalfExtent); }
 
 } // namespace JPH

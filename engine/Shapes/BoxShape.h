@@ -14,8 +14,8 @@ public:
 
     /// inHalfExtent: half the box's size along each axis (m). inConvexRadius: edge rounding
     /// (m), taken as given. A null inMaterial stands for the default material.
-    explicit BoxShape(Vec3 inHalfExtent, float inConvexRadius = cDefaultConvexRadius,
-        const PhysicsMaterial* inMaterial = nullptr);
+    explicit BoxShape(
+        Vec3 inHalfExtent, float inConvexRadius = cDefaultConvexRadius, const PhysicsMaterial* inMaterial = nullptr);
 
     /// Half the box's size along each local axis (m).
     Vec3 GetHalfExtent() const { return mHalfExtent; }

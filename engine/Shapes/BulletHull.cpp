@@ -12,8 +12,8 @@ btScalar ComputeInto(const std::vector<double>& inCoordinates, btScalar inShrink
 {
     btConvexHullComputer computer;
     const int count = int(inCoordinates.size() / 3);
-    const btScalar achieved = computer.compute(inCoordinates.data(), 3 * sizeof(double), count, inShrink,
-        inShrink > 0 ? btScalar(0.5) : btScalar(0));
+    const btScalar achieved = computer.compute(
+        inCoordinates.data(), 3 * sizeof(double), count, inShrink, inShrink > 0 ? btScalar(0.5) : btScalar(0));
     if (achieved < 0)
         return achieved;
 

@@ -38,10 +38,7 @@ struct Leaf
 };
 
 // A length Bullet can take: finite and not negative.
-btScalar SafeLength(float inLength)
-{
-    return std::isfinite(inLength) ? btScalar(std::fabs(inLength)) : btScalar(0);
-}
+btScalar SafeLength(float inLength) { return std::isfinite(inLength) ? btScalar(std::fabs(inLength)) : btScalar(0); }
 
 Vec3 SafeScale(Vec3 inScale)
 {
@@ -51,10 +48,7 @@ Vec3 SafeScale(Vec3 inScale)
     return result;
 }
 
-bool IsIdentity(const Mat44& inTransform)
-{
-    return inTransform.IsClose(Mat44::sIdentity(), 1.0e-10f);
-}
+bool IsIdentity(const Mat44& inTransform) { return inTransform.IsClose(Mat44::sIdentity(), 1.0e-10f); }
 
 void CollectLeaves(const Shape& inShape, const Mat44& inTransform, Vec3 inScale, const SubShapeIDCreator& inPath,
     std::vector<Leaf>& ioLeaves)
@@ -69,7 +63,8 @@ void CollectLeaves(const Shape& inShape, const Mat44& inTransform, Vec3 inScale,
         for (uint i = 0; i < compound.GetNumSubShapes(); ++i)
         {
             const CompoundShape::SubShape& subShape = compound.GetSubShape(i);
-            const Mat44 placement = Mat44::sRotationTranslation(subShape.mRotation.Normalized(), inScale * subShape.mPosition);
+            const Mat44 placement =
+                Mat44::sRotationTranslation(subShape.mRotation.Normalized(), inScale * subShape.mPosition);
             CollectLeaves(*subShape.mShape, inTransform * placement, inScale, inPath.PushID(i, bits), ioLeaves);
         }
         return;
@@ -184,8 +179,9 @@ btCollisionShape* MakeLeaf(const Leaf& inLeaf, BulletShapeData& ioData, Mat44& o
     {
         const auto& cylinder = static_cast<const CylinderShape&>(*inLeaf.mShape);
         const btScalar radius = SafeLength(cylinder.GetRadius() * scale.GetX());
-        shape = MakeRounded<btCylinderShape>(btVector3(radius, SafeLength(cylinder.GetHalfHeight() * scale.GetY()), radius),
-            cylinder.GetConvexRadius() * scale.ReduceMin());
+        shape =
+            MakeRounded<btCylinderShape>(btVector3(radius, SafeLength(cylinder.GetHalfHeight() * scale.GetY()), radius),
+                cylinder.GetConvexRadius() * scale.ReduceMin());
         break;
     }
     case EShapeSubType::Capsule:

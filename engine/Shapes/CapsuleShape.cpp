@@ -3,8 +3,7 @@
 namespace JPH {
 
 CapsuleShape::CapsuleShape(float inHalfHeightOfCylinder, float inRadius, const PhysicsMaterial* inMaterial)
-    : ConvexShape(EShapeSubType::Capsule, inMaterial), mHalfHeightOfCylinder(inHalfHeightOfCylinder),
-      mRadius(inRadius)
+    : ConvexShape(EShapeSubType::Capsule, inMaterial), mHalfHeightOfCylinder(inHalfHeightOfCylinder), mRadius(inRadius)
 {
 }
 

@@ -41,8 +41,8 @@ void CompoundShape::SumMassProperties()
         weightedCentres += mass * centre;
         centres += centre;
     }
-    mCenterOfMass = totalMass > 0.0f && std::isfinite(totalMass) ? weightedCentres / totalMass
-                                                                  : centres / float(mSubShapes.size());
+    mCenterOfMass =
+        totalMass > 0.0f && std::isfinite(totalMass) ? weightedCentres / totalMass : centres / float(mSubShapes.size());
 
     // Each sub-shape's inertia turned into the compound's axes and moved to its centre of mass.
     mMassProperties.mInertia = MassProperties::sInertiaTensor(0, 0, 0);
@@ -118,7 +118,8 @@ bool CompoundShapeSettings::BuildSubShapes(CompoundShape::SubShapes& outSubShape
         }
         deepest = std::max(deepest, shape->GetSubShapeIDBitsRecursive());
         deepestNesting = std::max(deepestNesting, shape->GetNestingDepth());
-        outSubShapes.push_back(CompoundShape::SubShape{shape, settings.mPosition, settings.mRotation, settings.mUserData});
+        outSubShapes.push_back(
+            CompoundShape::SubShape{shape, settings.mPosition, settings.mRotation, settings.mUserData});
     }
     if (CompoundShape::sSubShapeIDBits(uint(outSubShapes.size())) + deepest > SubShapeID::cMaxBits)
     {
@@ -127,8 +128,8 @@ bool CompoundShapeSettings::BuildSubShapes(CompoundShape::SubShapes& outSubShape
     }
     if (deepestNesting + 1 > CompoundShape::cMaxNestingDepth)
     {
-        outResult.SetError("Compound hierarchy is nested deeper than " + std::to_string(CompoundShape::cMaxNestingDepth)
-            + " levels");
+        outResult.SetError(
+            "Compound hierarchy is nested deeper than " + std::to_string(CompoundShape::cMaxNestingDepth) + " levels");
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include "engine/Shapes/BulletHull.h"
 
-
 namespace JPH {
 
 ConvexHullShapeSettings::ConvexHullShapeSettings(
@@ -84,10 +83,10 @@ void ConvexHullShape::IntegrateVolume(const std::vector<uint32>& inTriangles)
         for (uint k = 0; k < 3; ++k)
             for (uint c = 0; c < 3; ++c)
                 v[k][c] = mPoints[inTriangles[t + k]][c] - reference[c];
-        const double tetrahedron = (v[0][0] * (v[1][1] * v[2][2] - v[1][2] * v[2][1])
-                                       - v[0][1] * (v[1][0] * v[2][2] - v[1][2] * v[2][0])
-                                       + v[0][2] * (v[1][0] * v[2][1] - v[1][1] * v[2][0]))
-            / 6.0;
+        const double tetrahedron =
+            (v[0][0] * (v[1][1] * v[2][2] - v[1][2] * v[2][1]) - v[0][1] * (v[1][0] * v[2][2] - v[1][2] * v[2][0]) +
+                v[0][2] * (v[1][0] * v[2][1] - v[1][1] * v[2][0])) /
+            6.0;
         double sum[3];
         for (uint c = 0; c < 3; ++c)
             sum[c] = v[0][c] + v[1][c] + v[2][c];
@@ -96,8 +95,8 @@ void ConvexHullShape::IntegrateVolume(const std::vector<uint32>& inTriangles)
         {
             firstMoment[r] += tetrahedron * sum[r] / 4.0;
             for (uint c = 0; c < 3; ++c)
-                covariance[r][c] += tetrahedron / 20.0
-                    * (v[0][r] * v[0][c] + v[1][r] * v[1][c] + v[2][r] * v[2][c] + sum[r] * sum[c]);
+                covariance[r][c] +=
+                    tetrahedron / 20.0 * (v[0][r] * v[0][c] + v[1][r] * v[1][c] + v[2][r] * v[2][c] + sum[r] * sum[c]);
         }
     }
 
@@ -118,8 +117,8 @@ void ConvexHullShape::IntegrateVolume(const std::vector<uint32>& inTriangles)
         trace += central[c][c];
 
     mVolume = float(volume);
-    mCenterOfMass = Vec3(float(reference[0] + centre[0]), float(reference[1] + centre[1]),
-        float(reference[2] + centre[2]));
+    mCenterOfMass =
+        Vec3(float(reference[0] + centre[0]), float(reference[1] + centre[1]), float(reference[2] + centre[2]));
     mUnitDensityInertia = Mat44::sIdentity();
     for (uint r = 0; r < 3; ++r)
         for (uint c = 0; c < 3; ++c)

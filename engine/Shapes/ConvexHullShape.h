@@ -47,8 +47,8 @@ public:
 
     /// A hull's vertices, its faces split into triangles (three indices each), and its
     /// convex radius; built by ConvexHullShapeSettings::Create.
-    ConvexHullShape(PointList inPoints, std::vector<uint32> inTriangles, float inConvexRadius,
-        const PhysicsMaterial* inMaterial);
+    ConvexHullShape(
+        PointList inPoints, std::vector<uint32> inTriangles, float inConvexRadius, const PhysicsMaterial* inMaterial);
 
     /// Number of hull vertices.
     uint GetNumPoints() const { return uint(mPoints.size()); }

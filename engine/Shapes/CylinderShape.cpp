@@ -2,8 +2,8 @@
 
 namespace JPH {
 
-CylinderShape::CylinderShape(float inHalfHeight, float inRadius, float inConvexRadius,
-    const PhysicsMaterial* inMaterial)
+CylinderShape::CylinderShape(
+    float inHalfHeight, float inRadius, float inConvexRadius, const PhysicsMaterial* inMaterial)
     : ConvexShape(EShapeSubType::Cylinder, inMaterial), mHalfHeight(inHalfHeight), mRadius(inRadius),
       mConvexRadius(inConvexRadius)
 {

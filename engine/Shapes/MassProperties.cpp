@@ -42,8 +42,8 @@ void MassProperties::SetMassAndInertiaOfSolidBox(Vec3 inBoxSize, float inDensity
     mMass = inDensity * inBoxSize.GetX() * inBoxSize.GetY() * inBoxSize.GetZ();
     const Vec3 sq = inBoxSize * inBoxSize;
     const float factor = mMass / 12.0f;
-    mInertia = sInertiaTensor(factor * (sq.GetY() + sq.GetZ()), factor * (sq.GetX() + sq.GetZ()),
-        factor * (sq.GetX() + sq.GetY()));
+    mInertia = sInertiaTensor(
+        factor * (sq.GetY() + sq.GetZ()), factor * (sq.GetX() + sq.GetZ()), factor * (sq.GetX() + sq.GetY()));
 }
 
 bool MassProperties::DecomposePrincipalMomentsOfInertia(Mat44& outRotation, Vec3& outDiagonal) const
@@ -74,8 +74,8 @@ bool MassProperties::DecomposePrincipalMomentsOfInertia(Mat44& outRotation, Vec3
     }
 
     // Keep the axes right-handed so that they form a rotation.
-    const double determinant = v[0][0] * (v[1][1] * v[2][2] - v[2][1] * v[1][2])
-        - v[0][1] * (v[1][0] * v[2][2] - v[2][0] * v[1][2]) + v[0][2] * (v[1][0] * v[2][1] - v[2][0] * v[1][1]);
+    const double determinant = v[0][0] * (v[1][1] * v[2][2] - v[2][1] * v[1][2]) -
+        v[0][1] * (v[1][0] * v[2][2] - v[2][0] * v[1][2]) + v[0][2] * (v[1][0] * v[2][1] - v[2][0] * v[1][1]);
     const double handedness = determinant < 0.0 ? -1.0 : 1.0;
 
     for (uint c = 0; c < 3; ++c)

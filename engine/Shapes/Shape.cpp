@@ -11,10 +11,7 @@ Shape::Shape(EShapeType inType, EShapeSubType inSubType) : mType(inType), mSubTy
 
 Shape::~Shape() = default;
 
-const PhysicsMaterial* Shape::GetMaterial() const
-{
-    return PhysicsMaterial::sDefault();
-}
+const PhysicsMaterial* Shape::GetMaterial() const { return PhysicsMaterial::sDefault(); }
 
 const BulletShapeData& Shape::GetBulletData() const
 {
@@ -26,15 +23,9 @@ const BulletShapeData& Shape::GetBulletData() const
     return *mBullet;
 }
 
-Quat Shape::GetPrincipalRotation() const
-{
-    return GetBulletData().mPrincipalRotation;
-}
+Quat Shape::GetPrincipalRotation() const { return GetBulletData().mPrincipalRotation; }
 
-Vec3 Shape::GetPrincipalMoments() const
-{
-    return GetBulletData().mPrincipalMoments;
-}
+Vec3 Shape::GetPrincipalMoments() const { return GetBulletData().mPrincipalMoments; }
 
 SubShapeID Shape::GetSubShapeIDOfBulletChild(int inChildIndex) const
 {
@@ -47,7 +38,8 @@ SubShapeID Shape::GetSubShapeIDOfBulletChild(int inChildIndex) const
 SubShapeID Shape::GetSubShapeIDOfBulletTriangle(int /*inPartId*/, int inTriangleIndex) const
 {
     const BulletShapeData& data = GetBulletData();
-    if (data.mRootMesh == nullptr || inTriangleIndex < 0 || size_t(inTriangleIndex) >= data.mRootMesh->GetTriangles().size())
+    if (data.mRootMesh == nullptr || inTriangleIndex < 0 ||
+        size_t(inTriangleIndex) >= data.mRootMesh->GetTriangles().size())
         return SubShapeID();
     return SubShapeIDCreator().PushID(uint(inTriangleIndex), data.mRootMesh->GetTriangleIDBits()).GetID();
 }

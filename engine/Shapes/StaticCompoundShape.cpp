@@ -27,10 +27,7 @@ StaticCompoundShapeSettings::ShapeResult StaticCompoundShapeSettings::Create() c
     return result;
 }
 
-StaticCompoundShapeSettings::ShapeResult StaticCompoundShapeSettings::Create(TempAllocator&) const
-{
-    return Create();
-}
+StaticCompoundShapeSettings::ShapeResult StaticCompoundShapeSettings::Create(TempAllocator&) const { return Create(); }
 
 StaticCompoundShape::StaticCompoundShape(SubShapes inSubShapes)
     : CompoundShape(EShapeSubType::StaticCompound, std::move(inSubShapes))

@@ -9,11 +9,10 @@
 using Quilex::Api::ExportGuard;
 using Quilex::Physics::ToJolt;
 
-namespace
-{
+namespace {
 // What every creating export checks before the world builds the body.
-bool CanCreateBody(const ExportGuard& guard, const PhysicalWorld* world, const ShapeWrapper* shape, JVec3 position,
-    JQuat rotation)
+bool CanCreateBody(
+    const ExportGuard& guard, const PhysicalWorld* world, const ShapeWrapper* shape, JVec3 position, JQuat rotation)
 {
     return guard.Present(world, "world") && guard.Present(shape, "shape") && guard.Position(position) &&
         guard.Rotation(rotation) && guard.BodyShape(shape->GetShape().GetPtr());

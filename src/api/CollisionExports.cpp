@@ -84,8 +84,8 @@ extern "C" QUILEX_EXPORT void PhysicsBodyDisableCollisionFilter(PhysicalWorld* w
     });
 }
 
-extern "C" QUILEX_EXPORT int32_t* PhysicsBodyEnableCollisionRecording(PhysicalWorld* world, PhysicsBody* body,
-    PhysicsCollision* collisionRecordingTarget, int32_t maxRecordedCollisions)
+extern "C" QUILEX_EXPORT int32_t* PhysicsBodyEnableCollisionRecording(
+    PhysicalWorld* world, PhysicsBody* body, PhysicsCollision* collisionRecordingTarget, int32_t maxRecordedCollisions)
 {
     const ExportGuard guard("PhysicsBodyEnableCollisionRecording");
     return guard.Run([&]() -> int32_t* {

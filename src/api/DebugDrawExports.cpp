@@ -5,9 +5,7 @@
 
 using Quilex::Api::ExportGuard;
 
-extern "C" QUILEX_EXPORT void PhysicalWorldSetDebugDrawLevel(PhysicalWorld*, int32_t)
-{
-}
+extern "C" QUILEX_EXPORT void PhysicalWorldSetDebugDrawLevel(PhysicalWorld*, int32_t) {}
 
 extern "C" QUILEX_EXPORT void PhysicalWorldSetDebugDrawCameraLocation(PhysicalWorld* world, JVecF3 position)
 {
@@ -18,11 +16,6 @@ extern "C" QUILEX_EXPORT void PhysicalWorldSetDebugDrawCameraLocation(PhysicalWo
     });
 }
 
-extern "C" QUILEX_EXPORT bool SetDebugDrawerCallbacks()
-{
-    return false;
-}
+extern "C" QUILEX_EXPORT bool SetDebugDrawerCallbacks() { return false; }
 
-extern "C" QUILEX_EXPORT void DisableDebugDrawerCallbacks()
-{
-}
+extern "C" QUILEX_EXPORT void DisableDebugDrawerCallbacks() {}

@@ -9,10 +9,8 @@
 #include "core/Logger.h"
 #include "engine/Shapes/Shape.h"
 
-namespace Quilex::Api
-{
-namespace
-{
+namespace Quilex::Api {
+namespace {
 constexpr size_t cMessageRoom = 512;
 
 void LogFormatted(const char* buffer, int formatted)
@@ -21,15 +19,9 @@ void LogFormatted(const char* buffer, int formatted)
     Logger::Get().Log(std::string_view(buffer, length), LogLevel::Error);
 }
 
-bool IsFinite(float x, float y, float z)
-{
-    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
-}
+bool IsFinite(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
-bool IsFinite(JPH::Vec3 vector)
-{
-    return IsFinite(vector.GetX(), vector.GetY(), vector.GetZ());
-}
+bool IsFinite(JPH::Vec3 vector) { return IsFinite(vector.GetX(), vector.GetY(), vector.GetZ()); }
 
 bool IsWithin(JPH::Vec3 vector, float limit)
 {

@@ -5,13 +5,11 @@
 
 #include "quilex_native.h"
 
-namespace JPH
-{
+namespace JPH {
 class Shape;
 }
 
-namespace Quilex::Api
-{
+namespace Quilex::Api {
 
 /// Largest distance from the origin, in metres along each axis, of a position that the
 /// exports accept. Doubles still hold every whole metre below 2^53 (about 9e15), and the

@@ -11,10 +11,7 @@ using Quilex::LogLevel;
 using Quilex::TaskSystem;
 using Quilex::Api::ExportGuard;
 
-extern "C" QUILEX_EXPORT int32_t CheckAPIVersion()
-{
-    return QUILEX_API_VERSION;
-}
+extern "C" QUILEX_EXPORT int32_t CheckAPIVersion() { return QUILEX_API_VERSION; }
 
 extern "C" QUILEX_EXPORT int32_t InitQuilexLibrary()
 {

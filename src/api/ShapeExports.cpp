@@ -12,8 +12,7 @@ using Quilex::Physics::HandShapeToHost;
 using Quilex::Physics::ShapeCreator;
 using Quilex::Physics::SimpleShapes;
 
-namespace
-{
+namespace {
 // An array that the count says holds elements; null is refused unless the count is 0.
 bool ListPresent(const ExportGuard& guard, const void* list, uint32_t count, const char* name)
 {

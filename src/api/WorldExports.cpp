@@ -39,6 +39,6 @@ extern "C" QUILEX_EXPORT void PhysicalWorldRemoveGravity(PhysicalWorld* world)
 extern "C" QUILEX_EXPORT bool PhysicalWorldDumpPhysicsState(PhysicalWorld* world, const char* path)
 {
     const ExportGuard guard("PhysicalWorldDumpPhysicsState");
-    return guard.Run([&] { return guard.Present(world, "world") && guard.Present(path, "path") &&
-        world->DumpSystemState(path); });
+    return guard.Run(
+        [&] { return guard.Present(world, "world") && guard.Present(path, "path") && world->DumpSystemState(path); });
 }

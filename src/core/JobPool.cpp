@@ -67,8 +67,8 @@ void JobPool::Push(Chunk& first, Chunk& last)
     uint64_t head = freeHead.load(std::memory_order_relaxed);
     do
         last.next.store(FirstIndex(head), std::memory_order_relaxed);
-    while (!freeHead.compare_exchange_weak(head, NextHead(head, first.index + 1), std::memory_order_release,
-        std::memory_order_relaxed));
+    while (!freeHead.compare_exchange_weak(
+        head, NextHead(head, first.index + 1), std::memory_order_release, std::memory_order_relaxed));
 }
 
 bool JobPool::Grow()

@@ -245,8 +245,8 @@ void TaskSystem::JoinEndedThreads()
     }
     for (const std::thread::id id : ended)
     {
-        const auto thread =
-            std::find_if(threads.begin(), threads.end(), [id](const std::thread& worker) { return worker.get_id() == id; });
+        const auto thread = std::find_if(
+            threads.begin(), threads.end(), [id](const std::thread& worker) { return worker.get_id() == id; });
         // A shut-down whose join failed may have left the id of a thread it joined.
         if (thread == threads.end())
             continue;

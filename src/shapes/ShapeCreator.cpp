@@ -45,10 +45,7 @@ JPH::ConvexHullShapeSettings MakeHullSettings(float convexRadius, float density,
     return settings;
 }
 
-JPH::Vec3 Scaled(const JVecF3& point, float scale)
-{
-    return ToJolt(point) * scale;
-}
+JPH::Vec3 Scaled(const JVecF3& point, float scale) { return ToJolt(point) * scale; }
 
 // Hull input beyond the engine's limit is refused before the points are read.
 bool IsTooManyHullPoints(size_t count)
@@ -104,8 +101,8 @@ JPH::RefConst<JPH::Shape> BuildStatic(const JPH::StaticCompoundShapeSettings& se
 
 } // namespace
 
-JPH::RefConst<JPH::Shape> ShapeCreator::CreateMicrobeShapeConvex(JVecF3* points, uint32_t count, float density,
-    float scale, float thickness, const JPH::PhysicsMaterial* material)
+JPH::RefConst<JPH::Shape> ShapeCreator::CreateMicrobeShapeConvex(
+    JVecF3* points, uint32_t count, float density, float scale, float thickness, const JPH::PhysicsMaterial* material)
 {
     if (count == 0)
     {

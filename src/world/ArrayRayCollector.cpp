@@ -5,8 +5,7 @@
 #include "engine/Body/BodyLock.h"
 #include "world/PhysicsBody.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 void ArrayRayCollector::AddHit(const JPH::RayCastResult& hit)
 {

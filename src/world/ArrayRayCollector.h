@@ -8,18 +8,19 @@
 #include "engine/Query/RayCastResult.h"
 #include "quilex_native.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 /// Writes each ray hit straight into the host's array as a PhysicsRayWithUserData; the
 /// first hit that finds the array full ends the query. Built on the stack for one query.
-class ArrayRayCollector final : public JPH::CollisionCollector<JPH::RayCastResult, JPH::CollisionCollectorTraitsCastRay>,
-                                public NonCopyable
+class ArrayRayCollector final
+    : public JPH::CollisionCollector<JPH::RayCastResult, JPH::CollisionCollectorTraitsCastRay>,
+      public NonCopyable
 {
 public:
     /// results has room for maxResults hits; hit bodies are read under bodyLockInterface's locks.
-    ArrayRayCollector(const JPH::BodyLockInterface& bodyLockInterface, PhysicsRayWithUserData* results, int32_t maxResults) :
-        bodyLockInterface(bodyLockInterface), nextResult(results), spaceLeft(maxResults)
+    ArrayRayCollector(
+        const JPH::BodyLockInterface& bodyLockInterface, PhysicsRayWithUserData* results, int32_t maxResults)
+        : bodyLockInterface(bodyLockInterface), nextResult(results), spaceLeft(maxResults)
     {
     }
 

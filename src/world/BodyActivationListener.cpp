@@ -2,8 +2,7 @@
 
 #include "world/PhysicsBody.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 void BodyActivationListener::OnBodyActivated(const JPH::BodyID&, JPH::uint64 bodyUserData)
 {

@@ -4,8 +4,7 @@
 #include "engine/Math/MathTypes.h"
 #include "engine/Body/BodyActivationListener.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 /// Keeps each companion's awake state current as Jolt wakes bodies and puts them to sleep.
 /// Jolt calls it on physics job threads and on threads that add, wake or remove bodies.

@@ -3,8 +3,7 @@
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 /// What body control applies to one body in every physics step; owned by the body while
 /// control is on. The host changes it only while no step of the body's world runs.

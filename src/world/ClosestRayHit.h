@@ -3,8 +3,7 @@
 #include "engine/Body/BodyID.h"
 #include "engine/Math/Vec3.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 /// The nearest hit of a ray; when hit is false the other fields are not set.
 struct ClosestRayHit

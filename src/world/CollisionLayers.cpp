@@ -4,27 +4,25 @@
 
 #include "core/Logger.h"
 
-namespace Quilex::Physics
-{
-namespace
-{
+namespace Quilex::Physics {
+namespace {
 // Rows: object layer; columns: broad-phase layer; true when the two may meet.
 constexpr bool objectVersusBroadPhase[ObjectLayers::Count][ObjectLayers::Count] = {
     // Static, Moving, CollideWithStaticOnly, Sensor, CollideWithStaticAndMoving
-    {false, true, false, false, true},  // Static
-    {true, true, false, true, true},    // Moving
+    {false, true, false, false, true}, // Static
+    {true, true, false, true, true}, // Moving
     {true, false, false, false, false}, // CollideWithStaticOnly
     {false, true, false, false, false}, // Sensor
-    {true, true, false, false, false},  // CollideWithStaticAndMoving
+    {true, true, false, false, false}, // CollideWithStaticAndMoving
 };
 
 // Symmetric: whether two object layers may collide.
 constexpr bool objectVersusObject[ObjectLayers::Count][ObjectLayers::Count] = {
-    {false, true, true, false, true},   // Static
-    {true, true, false, true, true},    // Moving
+    {false, true, true, false, true}, // Static
+    {true, true, false, true, true}, // Moving
     {true, false, false, false, false}, // CollideWithStaticOnly
     {false, true, false, false, false}, // Sensor
-    {true, true, false, false, false},  // CollideWithStaticAndMoving
+    {true, true, false, false, false}, // CollideWithStaticAndMoving
 };
 
 constexpr bool IsSymmetric()
@@ -42,10 +40,7 @@ constexpr bool IsSymmetric()
 static_assert(IsSymmetric(), "the object layer pair table must be symmetric");
 } // namespace
 
-unsigned int BroadPhaseLayerInterface::GetNumBroadPhaseLayers() const
-{
-    return ObjectLayers::Count;
-}
+unsigned int BroadPhaseLayerInterface::GetNumBroadPhaseLayers() const { return ObjectLayers::Count; }
 
 JPH::BroadPhaseLayer BroadPhaseLayerInterface::GetBroadPhaseLayer(JPH::ObjectLayer layer) const
 {

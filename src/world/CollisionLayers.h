@@ -6,12 +6,10 @@
 #include "engine/Physics/ObjectLayerPairFilter.h"
 #include "engine/Physics/ObjectVsBroadPhaseLayerFilter.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 /// The object layers of a world; each is also the number of its broad-phase layer.
-namespace ObjectLayers
-{
+namespace ObjectLayers {
 /// Static bodies: meet the Moving, CollideWithStaticOnly and CollideWithStaticAndMoving layers.
 inline constexpr JPH::ObjectLayer Static = 0;
 /// Moving bodies, and sensors that also detect static bodies: meet every layer but
@@ -28,8 +26,7 @@ inline constexpr unsigned Count = 5;
 } // namespace ObjectLayers
 
 /// The broad-phase trees, one per object layer and numbered like it.
-namespace BroadPhaseLayers
-{
+namespace BroadPhaseLayers {
 /// Tree of the Static object layer.
 inline constexpr JPH::BroadPhaseLayer Static{0};
 /// Tree of the Moving object layer.

@@ -9,10 +9,8 @@
 #include "world/PhysicalWorld.h"
 #include "world/PhysicsBody.h"
 
-namespace Quilex::Physics
-{
-namespace
-{
+namespace Quilex::Physics {
+namespace {
 // A body's user data as records carry it: all 8 bytes once any were set, else zeros.
 void CopyUserData(const PhysicsBody* body, uint8_t (&target)[8])
 {
@@ -22,15 +20,9 @@ void CopyUserData(const PhysicsBody* body, uint8_t (&target)[8])
         std::memset(target, 0, sizeof(target));
 }
 
-bool HasFlag(const JPH::Body& body, uint8_t flag)
-{
-    return (body.GetUserData() & flag) != 0;
-}
+bool HasFlag(const JPH::Body& body, uint8_t flag) { return (body.GetUserData() & flag) != 0; }
 
-PhysicsBody* CompanionOf(const JPH::Body& body)
-{
-    return PhysicsBody::FromUserData(body.GetUserData());
-}
+PhysicsBody* CompanionOf(const JPH::Body& body) { return PhysicsBody::FromUserData(body.GetUserData()); }
 
 // The fields that name the two bodies, own first.
 void NameBodies(PhysicsCollision& record, PhysicsBody& own, PhysicsBody* other)
@@ -100,8 +92,7 @@ bool MergeIntoExistingRecord(PhysicsBody& own, PhysicsBody* other, float penetra
     return false;
 }
 
-void AddRecord(PhysicsBody& own, PhysicsBody* other, const RecordingSide& side, float penetration,
-    bool contactAdded)
+void AddRecord(PhysicsBody& own, PhysicsBody* other, const RecordingSide& side, float penetration, bool contactAdded)
 {
     const int32_t slot = own.recordedCollisionCount.fetch_add(1);
     if (slot >= own.maxCollisionsToRecord)
@@ -178,9 +169,7 @@ void ContactListener::OnContactPersisted(
     RecordContact(body1, body2, manifold, false);
 }
 
-void ContactListener::OnContactRemoved(const JPH::SubShapeIDPair&)
-{
-}
+void ContactListener::OnContactRemoved(const JPH::SubShapeIDPair&) {}
 
 void ContactListener::RecordContact(
     const JPH::Body& body1, const JPH::Body& body2, const JPH::ContactManifold& manifold, bool contactAdded) const

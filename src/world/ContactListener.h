@@ -6,8 +6,7 @@
 #include "engine/Math/DVec3.h"
 #include "engine/Physics/ContactListener.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 /// The world's contact listener: Jolt asks it to validate body pairs and reports contacts
 /// through it. The step listener tells it which recording step runs and whether the
@@ -37,8 +36,8 @@ public:
 
 private:
     /// Writes or merges the records of each body of the contact that records collisions.
-    void RecordContact(const JPH::Body& body1, const JPH::Body& body2, const JPH::ContactManifold& manifold,
-        bool contactAdded) const;
+    void RecordContact(
+        const JPH::Body& body1, const JPH::Body& body2, const JPH::ContactManifold& manifold, bool contactAdded) const;
 };
 
 } // namespace Quilex::Physics

@@ -12,13 +12,9 @@
 #include "engine/Physics/StreamOutWrapper.h"
 #include "world/PhysicalWorldPimpl.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
-PhysicalWorld::Pimpl::Pimpl()
-{
-    bodiesWithActiveCollisions.reserve(cActiveCollisionRoom);
-}
+PhysicalWorld::Pimpl::Pimpl() { bodiesWithActiveCollisions.reserve(cActiveCollisionRoom); }
 
 PhysicalWorld::Pimpl::~Pimpl()
 {
@@ -27,8 +23,7 @@ PhysicalWorld::Pimpl::~Pimpl()
         body.reset();
 }
 
-PhysicalWorld::PhysicalWorld() :
-    pimpl(std::make_unique<Pimpl>())
+PhysicalWorld::PhysicalWorld() : pimpl(std::make_unique<Pimpl>())
 {
     tempAllocator = std::make_unique<JPH::TempAllocatorImpl>(cTempAllocatorSize);
     InitPhysicsWorld();
@@ -37,8 +32,8 @@ PhysicalWorld::PhysicalWorld() :
 void PhysicalWorld::InitPhysicsWorld()
 {
     physicsSystem = std::make_unique<JPH::PhysicsSystem>();
-    physicsSystem->Init(maxBodies, maxBodyMutexes, maxBodyPairs, maxContactConstraints,
-        pimpl->broadPhaseLayerInterface, pimpl->objectToBroadPhaseLayerFilter, pimpl->objectLayerPairFilter);
+    physicsSystem->Init(maxBodies, maxBodyMutexes, maxBodyPairs, maxContactConstraints, pimpl->broadPhaseLayerInterface,
+        pimpl->objectToBroadPhaseLayerFilter, pimpl->objectLayerPairFilter);
     physicsSystem->SetPhysicsSettings(pimpl->physicsSettings);
     physicsSystem->SetGravity(pimpl->gravity);
 
@@ -105,10 +100,7 @@ void PhysicalWorld::SetGravity(JPH::Vec3 gravity)
     physicsSystem->SetGravity(gravity);
 }
 
-void PhysicalWorld::RemoveGravity()
-{
-    SetGravity(JPH::Vec3::sZero());
-}
+void PhysicalWorld::RemoveGravity() { SetGravity(JPH::Vec3::sZero()); }
 
 bool PhysicalWorld::DumpSystemState(std::string_view path)
 {
@@ -132,12 +124,8 @@ bool PhysicalWorld::DumpSystemState(std::string_view path)
     return opened;
 }
 
-void PhysicalWorld::DrawPhysics(float)
-{
-}
+void PhysicalWorld::DrawPhysics(float) {}
 
-void PhysicalWorld::SetDebugCameraLocation(JPH::Vec3)
-{
-}
+void PhysicalWorld::SetDebugCameraLocation(JPH::Vec3) {}
 
 } // namespace Quilex::Physics

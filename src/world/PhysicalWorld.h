@@ -25,8 +25,7 @@
 #include "world/PhysicsBody.h"
 #include "world/StepListener.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 class TrackedConstraint;
 struct PhysicsRayWithUserData;
@@ -238,8 +237,7 @@ private:
         const char* noShapeMessage, JPH::EMotionType motionType, JPH::ObjectLayer layer, JPH::DVec3 position,
         JPH::Quat rotation, JPH::EAllowedDOFs allowedDOFs, bool isSensor);
     boost::intrusive_ptr<PhysicsBody> CreateBody(const JPH::Shape& shape, JPH::EMotionType motionType,
-        JPH::ObjectLayer layer, JPH::DVec3 position, JPH::Quat rotation, JPH::EAllowedDOFs allowedDOFs,
-        bool isSensor);
+        JPH::ObjectLayer layer, JPH::DVec3 position, JPH::Quat rotation, JPH::EAllowedDOFs allowedDOFs, bool isSensor);
     boost::intrusive_ptr<PhysicsBody> OnBodyCreated(boost::intrusive_ptr<PhysicsBody>&& body, bool addToWorld);
     void OnPostBodyAdded(PhysicsBody& body);
     void OnBodyPreLeaveWorld(PhysicsBody& body);

@@ -13,10 +13,8 @@
 #include "world/PhysicalWorldPimpl.h"
 #include "world/TrackedConstraint.h"
 
-namespace Quilex::Physics
-{
-namespace
-{
+namespace Quilex::Physics {
+namespace {
 constexpr auto cAllDegreesOfFreedom = JPH::EAllowedDOFs::All;
 
 // Each locked axis loses its translation; with locked rotation each locked axis keeps
@@ -88,8 +86,8 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateSensor(const JPH::RefCons
     JPH::DVec3 position, JPH::Quat rotation, JPH::EMotionType, bool detectStaticBodies)
 {
     const auto layer = detectStaticBodies ? ObjectLayers::Moving : ObjectLayers::Sensor;
-    auto body = CreateBodyWithShape(shape, "No shape given to sensor create", JPH::EMotionType::Static, layer,
-        position, rotation, cAllDegreesOfFreedom, true);
+    auto body = CreateBodyWithShape(shape, "No shape given to sensor create", JPH::EMotionType::Static, layer, position,
+        rotation, cAllDegreesOfFreedom, true);
     if (!body)
         return nullptr;
 
@@ -138,7 +136,8 @@ boost::intrusive_ptr<PhysicsBody> PhysicalWorld::CreateBody(const JPH::Shape& sh
     return CreateInGlobalPool<PhysicsBody, PhysicsBody::cPoolChunkSize>(joltBody, joltBody->GetID());
 }
 
-boost::intrusive_ptr<PhysicsBody> PhysicalWorld::OnBodyCreated(boost::intrusive_ptr<PhysicsBody>&& body, bool addToWorld)
+boost::intrusive_ptr<PhysicsBody> PhysicalWorld::OnBodyCreated(
+    boost::intrusive_ptr<PhysicsBody>&& body, bool addToWorld)
 {
     // The low bits of the address carry flags in the Jolt user data.
     if ((reinterpret_cast<uintptr_t>(body.get()) & cPublishedFlagMask) != 0)

@@ -7,8 +7,7 @@
 #include "world/PhysicalWorld.h"
 #include "world/PhysicalWorldPimpl.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 void PhysicalWorld::Pimpl::AddBodyToStepOperations(PhysicsBody& body)
 {
@@ -33,8 +32,7 @@ void PhysicalWorld::Pimpl::RemoveBodyFromStepOperations(PhysicsBody& body)
     Logger::Get().Log("Didn't find body in internal vector of bodies needing operations each step", LogLevel::Error);
 }
 
-void PhysicalWorld::SetBodyControl(
-    PhysicsBody& body, JPH::Vec3 movement, JPH::Quat targetRotation, float rotationRate)
+void PhysicalWorld::SetBodyControl(PhysicsBody& body, JPH::Vec3 movement, JPH::Quat targetRotation, float rotationRate)
 {
     if (rotationRate <= 0.0f)
     {

@@ -5,10 +5,8 @@
 #include "engine/Body/BodyLock.h"
 #include "world/PhysicalWorld.h"
 
-namespace Quilex::Physics
-{
-namespace
-{
+namespace Quilex::Physics {
+namespace {
 // A body further off the plane y = 0 than this is moved back onto it (0.0005 as a float).
 constexpr double cOffPlaneTolerance = static_cast<double>(0.0005f);
 
@@ -31,8 +29,8 @@ void WithLockedBody(
 
 void PhysicalWorld::SetDamping(JPH::BodyID bodyId, float linearDamping, const float* angularDamping)
 {
-    WithLockedBody(physicsSystem->GetBodyLockInterface(), bodyId, "Couldn't lock body for setting damping",
-        [&](JPH::Body& body) {
+    WithLockedBody(
+        physicsSystem->GetBodyLockInterface(), bodyId, "Couldn't lock body for setting damping", [&](JPH::Body& body) {
             // Bodies that cannot move have no damping to set.
             JPH::MotionProperties* motion = body.GetMotionProperties();
             if (motion == nullptr)

@@ -6,10 +6,8 @@
 #include "world/PhysicalWorld.h"
 #include "world/PhysicalWorldPimpl.h"
 
-namespace Quilex::Physics
-{
-namespace
-{
+namespace Quilex::Physics {
+namespace {
 // Stores a new flag byte and publishes it when it differs from the old one.
 void StoreFlags(PhysicalWorld& world, PhysicsBody& body, uint8_t flags)
 {
@@ -105,7 +103,8 @@ void PhysicalWorld::AddCollisionFilter(PhysicsBody& body, CollisionFilterCallbac
         Logger::Get().Log(
             "Collision filter callback set to null (use RemoveCollisionFilter to clear the value)", LogLevel::Error);
         body.collisionFilter = nullptr;
-        Logger::Get().Log("Trying to mark collision filter as enabled when the filter pointer is null", LogLevel::Error);
+        Logger::Get().Log(
+            "Trying to mark collision filter as enabled when the filter pointer is null", LogLevel::Error);
         return;
     }
 

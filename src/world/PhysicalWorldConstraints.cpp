@@ -5,19 +5,14 @@
 #include "world/PhysicalWorld.h"
 #include "world/TrackedConstraint.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
-namespace
-{
+namespace {
 
 using EAxis = JPH::SixDOFConstraintSettings::EAxis;
 
 // A component counts as set when it is not 0 (NaN counts as set).
-bool IsSet(float component)
-{
-    return component != 0.0f;
-}
+bool IsSet(float component) { return component != 0.0f; }
 
 // World-aligned frames at the body's centre of mass: translations along the set components
 // are fixed and, with lockRotation, the rotations about the two other axes of each.
@@ -67,7 +62,8 @@ boost::intrusive_ptr<TrackedConstraint> PhysicalWorld::CreateAxisLockConstraint(
 
     JPH::Body& joltBody = lock.GetBody();
     const auto settings = AxisLockSettings(joltBody.GetCenterOfMassPosition(), axis, lockRotation);
-    const JPH::Ref<JPH::Constraint> constraint = new JPH::SixDOFConstraint(JPH::Body::sFixedToWorld, joltBody, settings);
+    const JPH::Ref<JPH::Constraint> constraint =
+        new JPH::SixDOFConstraint(JPH::Body::sFixedToWorld, joltBody, settings);
 
     auto holder = CreateInGlobalPool<TrackedConstraint, TrackedConstraint::cPoolChunkSize>(
         constraint, boost::intrusive_ptr<PhysicsBody>(&body));

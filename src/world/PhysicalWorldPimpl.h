@@ -12,8 +12,7 @@
 #include "world/PhysicsBody.h"
 #include "world/SpinLock.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 /// The world's private part: its layer objects, settings, timing buffer and body lists.
 class PhysicalWorld::Pimpl

@@ -3,8 +3,7 @@
 #include "world/ArrayRayCollector.h"
 #include "world/PhysicalWorld.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 int PhysicalWorld::CastRayGetAllUserData(
     JPH::DVec3 start, JPH::Vec3 ray, PhysicsRayWithUserData* results, int maxResults)

@@ -13,10 +13,8 @@
 #include "world/PhysicalWorld.h"
 #include "world/PhysicalWorldPimpl.h"
 
-namespace Quilex::Physics
-{
-namespace
-{
+namespace Quilex::Physics {
+namespace {
 // Logs the message of each limit that a physics update ran into; flags the engine does
 // not name are reported once as unknown.
 void LogUpdateErrors(JPH::EPhysicsUpdateError errors)
@@ -136,8 +134,7 @@ void PhysicalWorld::StepPhysics(float step)
     CountDownToBroadPhaseOptimization();
 
     const auto start = std::chrono::steady_clock::now();
-    const auto result =
-        physicsSystem->Update(step, collisionStepsPerUpdate, tempAllocator.get(), &TaskSystem::Get());
+    const auto result = physicsSystem->Update(step, collisionStepsPerUpdate, tempAllocator.get(), &TaskSystem::Get());
     newProcessCall = false;
     const auto end = std::chrono::steady_clock::now();
 

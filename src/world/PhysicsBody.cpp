@@ -7,11 +7,10 @@
 #include "engine/Body/Body.h"
 #include "world/TrackedConstraint.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
-PhysicsBody::PhysicsBody(JPH::Body* body, JPH::BodyID bodyId, void (*releaseFunction)(const PhysicsBody*)) :
-    RefCountedWithRelease<PhysicsBody>(releaseFunction), id(bodyId)
+PhysicsBody::PhysicsBody(JPH::Body* body, JPH::BodyID bodyId, void (*releaseFunction)(const PhysicsBody*))
+    : RefCountedWithRelease<PhysicsBody>(releaseFunction), id(bodyId)
 {
     body->SetUserData(reinterpret_cast<uintptr_t>(this));
 }
@@ -20,7 +19,8 @@ PhysicsBody::~PhysicsBody()
 {
     if (containedInWorld != nullptr && !waitingForFirstAdd)
     {
-        Logger::Get().Log("PhysicsBody deleted while it is still in the world, this is going to cause memory corruption!",
+        Logger::Get().Log(
+            "PhysicsBody deleted while it is still in the world, this is going to cause memory corruption!",
             LogLevel::Error);
     }
 
@@ -139,7 +139,8 @@ void PhysicsBody::SetUserData(const char* data, int32_t length)
     {
         Logger::Get().Log("Physics body has too long user data", LogLevel::Error);
         userDataLength = 0;
-        Logger::Get().Log("PhysicsBodySetUserData: called with wrong data length, cannot store the data", LogLevel::Error);
+        Logger::Get().Log(
+            "PhysicsBodySetUserData: called with wrong data length, cannot store the data", LogLevel::Error);
         return;
     }
 
@@ -156,7 +157,8 @@ void PhysicsBody::SetUserData(const char* data, int32_t length)
 
 bool PhysicsBody::AddCollisionIgnore(const PhysicsBody& other, bool skipDuplicates)
 {
-    if (skipDuplicates && std::find(collisionIgnores.begin(), collisionIgnores.end(), other.id) != collisionIgnores.end())
+    if (skipDuplicates &&
+        std::find(collisionIgnores.begin(), collisionIgnores.end(), other.id) != collisionIgnores.end())
         return false;
 
     collisionIgnores.push_back(other.id);
@@ -181,8 +183,8 @@ void PhysicsBody::SetCollisionIgnores(PhysicsBody* const& ignoredBodies, int cou
 
     // The host hands over one body handle, so there is nothing to read for a second body.
     if (count > 1)
-        Logger::Get().Log("Only one body can be given as collision ignores, the further bodies are not read",
-            LogLevel::Error);
+        Logger::Get().Log(
+            "Only one body can be given as collision ignores, the further bodies are not read", LogLevel::Error);
 
     collisionIgnores.push_back(ignoredBodies->id);
 }
@@ -196,10 +198,7 @@ void PhysicsBody::SetSingleCollisionIgnore(const PhysicsBody& other)
     collisionIgnores.push_back(other.id);
 }
 
-void PhysicsBody::ClearCollisionIgnores()
-{
-    collisionIgnores.clear();
-}
+void PhysicsBody::ClearCollisionIgnores() { collisionIgnores.clear(); }
 
 void PhysicsBody::SetCollisionRecordingTarget(PhysicsCollision* target, int maxRecordedCollisions)
 {

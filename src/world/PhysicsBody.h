@@ -13,21 +13,18 @@
 #include "world/BodyControlState.h"
 #include "world/SpinLock.h"
 
-namespace JPH
-{
+namespace JPH {
 class Body;
 }
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 class PhysicalWorld;
 class TrackedConstraint;
 
 /// Bits of PhysicsBody::flags. The three lowest are published in the Jolt body's user
 /// data beside the companion's address.
-namespace PhysicsBodyFlag
-{
+namespace PhysicsBodyFlag {
 /// Contact validation consults the body's filter and ignore list; set while either is in use.
 inline constexpr uint8_t ContactValidation = 0x01;
 /// The contact listener writes collision records for the body.

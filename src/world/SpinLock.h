@@ -5,8 +5,7 @@
 
 #include <immintrin.h>
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 /// One-byte lock for very short critical sections. Waiters spin on plain reads (with
 /// the processor's pause hint) so that they do not keep the cache line exclusive.
@@ -25,10 +24,7 @@ public:
     }
 
     /// Frees the lock; only the thread that holds it may call this.
-    void unlock() noexcept
-    {
-        state.store(0, std::memory_order_release);
-    }
+    void unlock() noexcept { state.store(0, std::memory_order_release); }
 
 private:
     std::atomic<uint8_t> state{0};

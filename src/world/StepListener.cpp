@@ -2,12 +2,8 @@
 
 #include "world/PhysicalWorld.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
-void StepListener::OnStep(float deltaTime, JPH::PhysicsSystem&)
-{
-    world.PerformPhysicsStepOperations(deltaTime);
-}
+void StepListener::OnStep(float deltaTime, JPH::PhysicsSystem&) { world.PerformPhysicsStepOperations(deltaTime); }
 
 } // namespace Quilex::Physics

@@ -2,8 +2,7 @@
 
 #include "engine/Physics/PhysicsStepListener.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 class PhysicalWorld;
 

@@ -4,12 +4,11 @@
 
 #include "core/Logger.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 TrackedConstraint::TrackedConstraint(const JPH::Ref<JPH::Constraint>& joltConstraint,
-    const boost::intrusive_ptr<PhysicsBody>& body, void (*releaseFunction)(const TrackedConstraint*)) :
-    RefCountedWithRelease<TrackedConstraint>(releaseFunction), firstBody(body), constraint(joltConstraint)
+    const boost::intrusive_ptr<PhysicsBody>& body, void (*releaseFunction)(const TrackedConstraint*))
+    : RefCountedWithRelease<TrackedConstraint>(releaseFunction), firstBody(body), constraint(joltConstraint)
 {
     if (!constraint || !firstBody)
         throw std::runtime_error("missing constraint or body for tracked constraint");
@@ -19,9 +18,9 @@ TrackedConstraint::TrackedConstraint(const JPH::Ref<JPH::Constraint>& joltConstr
 
 TrackedConstraint::TrackedConstraint(const JPH::Ref<JPH::Constraint>& joltConstraint,
     const boost::intrusive_ptr<PhysicsBody>& first, const boost::intrusive_ptr<PhysicsBody>& second,
-    void (*releaseFunction)(const TrackedConstraint*)) :
-    RefCountedWithRelease<TrackedConstraint>(releaseFunction), firstBody(first), secondBody(second),
-    constraint(joltConstraint)
+    void (*releaseFunction)(const TrackedConstraint*))
+    : RefCountedWithRelease<TrackedConstraint>(releaseFunction), firstBody(first), secondBody(second),
+      constraint(joltConstraint)
 {
     if (!constraint || !firstBody || !secondBody)
         throw std::runtime_error("missing constraint or body for tracked constraint");
@@ -41,7 +40,8 @@ TrackedConstraint::~TrackedConstraint()
 
     if (containedInWorld != nullptr)
     {
-        Logger::Get().Log("Constraint on destruction still exists in a world, this will likely crash the physics system",
+        Logger::Get().Log(
+            "Constraint on destruction still exists in a world, this will likely crash the physics system",
             LogLevel::Error);
     }
 

@@ -7,8 +7,7 @@
 #include "engine/Core/Reference.h"
 #include "world/PhysicsBody.h"
 
-namespace Quilex::Physics
-{
+namespace Quilex::Physics {
 
 class PhysicalWorld;
 

@@ -35,7 +35,8 @@ TEST(TaskSystemJobs, DependenciesHoldTheJobBackUntilTheLastIsRemoved)
     TaskSystem& taskSystem = TaskSystem::Get();
     std::atomic<int> ran = 0;
     BlockedWorker busy;
-    JobHandle job = taskSystem.CreateJob("job", JPH::Color(), [&] { ++ran; }, 2);
+    JobHandle job = taskSystem.CreateJob(
+        "job", JPH::Color(), [&] { ++ran; }, 2);
     EXPECT_EQ(job->GetRefCount(), 1u);
     EXPECT_FALSE(job->CanBeExecuted());
     job.RemoveDependency();
@@ -69,7 +70,8 @@ TEST(TaskSystemJobs, JobRunByTheWaitingThreadIsSkippedByTheWorkerThatDequeuesIt)
     }
     ASSERT_TRUE(WaitUntil([&] { return token.use_count() == 1; })) << "the worker gave back the last reference";
     EXPECT_EQ(ran.load(), 1);
-    JobHandle next = taskSystem.CreateJob("next", JPH::Color(), [] {}, 1);
+    JobHandle next = taskSystem.CreateJob(
+        "next", JPH::Color(), [] {}, 1);
     EXPECT_EQ(next.GetPtr(), address) << "the freed chunk is reused";
 }
 
@@ -94,7 +96,8 @@ TEST(TaskSystemJobs, BatchesOfEverySizeRunOnTheWorkers)
         std::atomic<JPH::uint> ran = 0;
         std::vector<JobHandle> jobs;
         for (JPH::uint i = 0; i < count; ++i)
-            jobs.push_back(taskSystem.CreateJob("batch", JPH::Color(), [&] { ++ran; }, 1));
+            jobs.push_back(taskSystem.CreateJob(
+                "batch", JPH::Color(), [&] { ++ran; }, 1));
         // Removing the last dependency of several jobs at once queues them as one batch.
         JobHandle::RemoveDependencies(jobs.data(), count);
         ASSERT_TRUE(WaitUntil([&] { return ran == count; })) << count;
@@ -109,7 +112,8 @@ TEST(TaskSystemJobs, WaitingThreadRunsJobsWhenNoWorkerCan)
     taskSystem.Shutdown();
     std::vector<int> runs(50, 0);
     JPH::JobSystem::Barrier* barrier = taskSystem.CreateBarrier();
-    JobHandle last = taskSystem.CreateJob("last", JPH::Color(), [&] { ++runs[49]; }, 49);
+    JobHandle last = taskSystem.CreateJob(
+        "last", JPH::Color(), [&] { ++runs[49]; }, 49);
     std::vector<JobHandle> jobs;
     for (int i = 0; i < 49; ++i)
         jobs.push_back(taskSystem.CreateJob("first", JPH::Color(), [&, i] {
@@ -202,7 +206,8 @@ TEST(TaskSystemJobs, JobsMadeAndFreedOnManyThreadsNeverShareAChunk)
             std::vector<JobHandle> held;
             for (int i = 0; i < 20000; ++i)
             {
-                JobHandle job = taskSystem.CreateJob("held", JPH::Color(), [] {}, 1);
+                JobHandle job = taskSystem.CreateJob(
+                    "held", JPH::Color(), [] {}, 1);
                 {
                     std::lock_guard lock(liveMutex);
                     shared = shared || !live.insert(job.GetPtr()).second;

@@ -222,8 +222,9 @@ TEST(TaskSystemDeathTest, ThreadCountChangeOffTheMainThreadAborts)
     EXPECT_DEATH(
         {
             TaskSystem::Get().SetThreads(1);
-            Quilex::Logger::Get().SetLogTargetOverride(
-                [](std::string_view message, LogLevel) { fprintf(stderr, "%.*s\n", int(message.size()), message.data()); });
+            Quilex::Logger::Get().SetLogTargetOverride([](std::string_view message, LogLevel) {
+                fprintf(stderr, "%.*s\n", int(message.size()), message.data());
+            });
             std::thread([] { TaskSystem::Get().SetThreads(2); }).join();
         },
         "Operation that should have been on the main thread is not ran on the main thread");
@@ -234,8 +235,9 @@ TEST(TaskSystemDeathTest, TaskThatThrowsEndsTheProcessWithItsMessage)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            Quilex::Logger::Get().SetLogTargetOverride(
-                [](std::string_view message, LogLevel) { fprintf(stderr, "%.*s\n", int(message.size()), message.data()); });
+            Quilex::Logger::Get().SetLogTargetOverride([](std::string_view message, LogLevel) {
+                fprintf(stderr, "%.*s\n", int(message.size()), message.data());
+            });
             QueueFunction([] { throw std::runtime_error("broken step"); });
             std::promise<void> never;
             never.get_future().wait();
@@ -323,8 +325,8 @@ TEST(TaskSystem, FullQueueMakesAQuitTaskWaitWithTheStuckMessage)
         // The workers make room only once the Quit task has reported being stuck; a loaded
         // machine stretches the back-off's sleeps, so wait for the message, not for a time.
         std::thread releaser([&] {
-            capture.WaitFor("Task system stuck trying to add new jobs to the queue", LogLevel::Error,
-                std::chrono::seconds(60));
+            capture.WaitFor(
+                "Task system stuck trying to add new jobs to the queue", LogLevel::Error, std::chrono::seconds(60));
             first.Release();
             second.Release();
         });
@@ -360,7 +362,8 @@ TEST(QueuedTask, MovedFromTasksFollowTheirKind)
     EXPECT_THROW(function.Invoke(), std::bad_function_call);
 
     TaskSystem& taskSystem = TaskSystem::Get();
-    JPH::JobHandle job = taskSystem.CreateJob("held", JPH::Color(), [] {}, 1);
+    JPH::JobHandle job = taskSystem.CreateJob(
+        "held", JPH::Color(), [] {}, 1);
     QueuedTask jobTask(job.GetPtr());
     QueuedTask jobTarget(std::move(jobTask));
     EXPECT_EQ(jobTask.GetType(), QueuedTask::Type::Empty);
@@ -380,18 +383,21 @@ TEST(QueuedTask, MoveAssignmentGivesBackTheTargetsPayloadFirst)
     EXPECT_EQ(firstToken.use_count(), 1) << "the replaced callable was destroyed";
 
     auto jobToken = std::make_shared<int>();
-    JPH::JobHandle firstHandle = taskSystem.CreateJob("first", JPH::Color(), [jobToken] {}, 1);
+    JPH::JobHandle firstHandle = taskSystem.CreateJob(
+        "first", JPH::Color(), [jobToken] {}, 1);
     JPH::JobSystem::Job* first = firstHandle.GetPtr();
     QueuedTask firstTask(first);
     firstHandle = JPH::JobHandle();
     EXPECT_EQ(first->GetRefCount(), 1u) << "the handle is gone, the task holds the job";
-    JPH::JobHandle second = taskSystem.CreateJob("second", JPH::Color(), [] {}, 1);
+    JPH::JobHandle second = taskSystem.CreateJob(
+        "second", JPH::Color(), [] {}, 1);
     firstTask = QueuedTask(second.GetPtr());
     EXPECT_EQ(jobToken.use_count(), 1) << "the first job went back to the pool";
     EXPECT_EQ(second->GetRefCount(), 2u);
 
     // A freed chunk is handed out again.
-    JPH::JobHandle third = taskSystem.CreateJob("third", JPH::Color(), [] {}, 1);
+    JPH::JobHandle third = taskSystem.CreateJob(
+        "third", JPH::Color(), [] {}, 1);
     EXPECT_EQ(third.GetPtr(), first);
 }
 

@@ -163,16 +163,17 @@ struct World
 
     JPH::BodyInterface& Bodies() { return mSystem.GetBodyInterface(); }
 
-    JPH::BodyID Add(const JPH::BodyCreationSettings& inSettings, JPH::EActivation inActivation = JPH::EActivation::Activate)
+    JPH::BodyID Add(
+        const JPH::BodyCreationSettings& inSettings, JPH::EActivation inActivation = JPH::EActivation::Activate)
     {
         return Bodies().CreateAndAddBody(inSettings, inActivation);
     }
 
     JPH::BodyID AddFloor(float inTopY = 0.0f)
     {
-        return Add(JPH::BodyCreationSettings(new JPH::BoxShape(JPH::Vec3(50.0f, 0.5f, 50.0f)),
-                       JPH::RVec3(0.0, inTopY - 0.5, 0.0), JPH::Quat::sIdentity(), JPH::EMotionType::Static,
-                       Layers::Static),
+        return Add(
+            JPH::BodyCreationSettings(new JPH::BoxShape(JPH::Vec3(50.0f, 0.5f, 50.0f)),
+                JPH::RVec3(0.0, inTopY - 0.5, 0.0), JPH::Quat::sIdentity(), JPH::EMotionType::Static, Layers::Static),
             JPH::EActivation::DontActivate);
     }
 

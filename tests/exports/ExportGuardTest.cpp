@@ -14,8 +14,7 @@
 using Quilex::Api::ExportGuard;
 using WorldTest::LogCapture;
 
-namespace
-{
+namespace {
 constexpr int8_t ErrorLevel = 3;
 
 class ExportGuardTest : public ::testing::Test
@@ -35,20 +34,11 @@ protected:
     const ExportGuard guard{"SomeExport"};
 };
 
-[[noreturn]] void ThrowBadAlloc()
-{
-    throw std::bad_alloc();
-}
+[[noreturn]] void ThrowBadAlloc() { throw std::bad_alloc(); }
 
-[[noreturn]] void ThrowRuntimeError()
-{
-    throw std::runtime_error("the pool is gone");
-}
+[[noreturn]] void ThrowRuntimeError() { throw std::runtime_error("the pool is gone"); }
 
-[[noreturn]] void ThrowNonException()
-{
-    throw 42;
-}
+[[noreturn]] void ThrowNonException() { throw 42; }
 } // namespace
 
 TEST_F(ExportGuardTest, ExceptionsGiveTheNeutralResultAndOneErrorNamingTheExport)
@@ -69,19 +59,36 @@ TEST_F(ExportGuardTest, ExceptionsGiveTheNeutralResultAndOneErrorNamingTheExport
     {
         SCOPED_TRACE(c.name);
         int dummy = 0;
-        EXPECT_EQ(guard.Run([&]() -> int* { c.thrower(); return &dummy; }), nullptr);
+        EXPECT_EQ(guard.Run([&]() -> int* {
+            c.thrower();
+            return &dummy;
+        }),
+            nullptr);
         EXPECT_EQ(OnlyError(), c.message);
-        EXPECT_FALSE(guard.Run([&] { c.thrower(); return true; }));
+        EXPECT_FALSE(guard.Run([&] {
+            c.thrower();
+            return true;
+        }));
         EXPECT_EQ(OnlyError(), c.message);
-        EXPECT_EQ(guard.Run([&] { c.thrower(); return 5; }), 0);
+        EXPECT_EQ(guard.Run([&] {
+            c.thrower();
+            return 5;
+        }),
+            0);
         EXPECT_EQ(OnlyError(), c.message);
-        const JVecF3 vector = guard.Run([&] { c.thrower(); return JVecF3{1.0f, 2.0f, 3.0f}; });
+        const JVecF3 vector = guard.Run([&] {
+            c.thrower();
+            return JVecF3{1.0f, 2.0f, 3.0f};
+        });
         EXPECT_EQ(vector.x, 0.0f);
         EXPECT_EQ(vector.y, 0.0f);
         EXPECT_EQ(vector.z, 0.0f);
         EXPECT_EQ(OnlyError(), c.message);
         bool after = false;
-        guard.Run([&] { c.thrower(); after = true; });
+        guard.Run([&] {
+            c.thrower();
+            after = true;
+        });
         EXPECT_FALSE(after);
         EXPECT_EQ(OnlyError(), c.message);
     }

@@ -19,16 +19,16 @@ std::vector<JPH::Vec3> SortedPoints(const JPH::Shape& shape)
 {
     const auto& hull = static_cast<const JPH::ConvexHullShape&>(shape);
     std::vector<JPH::Vec3> points(hull.GetPoints().begin(), hull.GetPoints().end());
-    std::sort(points.begin(), points.end(), [](JPH::Vec3 a, JPH::Vec3 b) {
-        return std::tie(a[0], a[1], a[2]) < std::tie(b[0], b[1], b[2]);
-    });
+    std::sort(points.begin(), points.end(),
+        [](JPH::Vec3 a, JPH::Vec3 b) { return std::tie(a[0], a[1], a[2]) < std::tie(b[0], b[1], b[2]); });
     return points;
 }
 
 TEST(shapes_Creator, MicrobeHullIsTheOutlineSweptAlongY)
 {
     JVecF3 outline[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-    const JPH::RefConst<JPH::Shape> prism = ShapeCreator::CreateMicrobeShapeConvex(outline, 3, 1.0f, 2.0f, 0.4f, nullptr);
+    const JPH::RefConst<JPH::Shape> prism =
+        ShapeCreator::CreateMicrobeShapeConvex(outline, 3, 1.0f, 2.0f, 0.4f, nullptr);
     ASSERT_NE(prism, nullptr);
     ASSERT_EQ(prism->GetSubType(), JPH::EShapeSubType::ConvexHull);
     const std::vector<JPH::Vec3> expected = {JPH::Vec3(0, -0.2f, 0), JPH::Vec3(0, -0.2f, 2), JPH::Vec3(0, 0.2f, 0),
@@ -39,7 +39,8 @@ TEST(shapes_Creator, MicrobeHullIsTheOutlineSweptAlongY)
         EXPECT_TRUE(points[i].IsClose(expected[i], 1.0e-10f)) << i;
 
     // A negative thickness appends the upper copy first: the same prism.
-    const JPH::RefConst<JPH::Shape> flipped = ShapeCreator::CreateMicrobeShapeConvex(outline, 3, 1.0f, 2.0f, -0.4f, nullptr);
+    const JPH::RefConst<JPH::Shape> flipped =
+        ShapeCreator::CreateMicrobeShapeConvex(outline, 3, 1.0f, 2.0f, -0.4f, nullptr);
     ASSERT_NE(flipped, nullptr);
     EXPECT_EQ(SortedPoints(*flipped).size(), expected.size());
     EXPECT_NEAR(flipped->GetMassProperties().mMass, prism->GetMassProperties().mMass, 1.0e-6f);

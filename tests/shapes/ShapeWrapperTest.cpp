@@ -13,9 +13,7 @@ TEST(shapes_WrapperDeathTest, CopyingFormRefusesAnEmptyShape)
 {
     const JPH::RefConst<JPH::Shape> empty;
     EXPECT_DEATH(
-        {
-            ShapeWrapper wrapper(empty, &Quilex::ReleaseWithGlobalPool<ShapeWrapper, ShapeWrapper::cPoolChunkSize>);
-        },
+        { ShapeWrapper wrapper(empty, &Quilex::ReleaseWithGlobalPool<ShapeWrapper, ShapeWrapper::cPoolChunkSize>); },
         "");
 }
 

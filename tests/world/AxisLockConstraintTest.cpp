@@ -12,8 +12,7 @@ using namespace WorldTest;
 using JPH::EAllowedDOFs;
 using Quilex::Physics::TrackedConstraint;
 
-namespace
-{
+namespace {
 
 class AxisLockConstraint : public ::testing::Test, public WorldFixture
 {
@@ -188,7 +187,8 @@ TEST_F(AxisLockConstraint, ReleasingTheHostsLastReferenceOfABodyInNoWorldFreesIt
     }
 
     // A detached body is still the world's to destroy, as without a lock.
-    EXPECT_EQ(log.Count("PhysicsBody deleted while it is still in the world, this is going to cause memory corruption!"), 1);
+    EXPECT_EQ(
+        log.Count("PhysicsBody deleted while it is still in the world, this is going to cause memory corruption!"), 1);
     EXPECT_EQ(log.CountAtLevel(3), 1);
 }
 

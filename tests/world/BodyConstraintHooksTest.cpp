@@ -12,8 +12,7 @@
 using namespace WorldTest;
 using Quilex::Physics::TrackedConstraint;
 
-namespace
-{
+namespace {
 using ConstraintPointer = boost::intrusive_ptr<TrackedConstraint>;
 constexpr int ChunkSize = TrackedConstraint::cPoolChunkSize;
 

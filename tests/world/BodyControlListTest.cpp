@@ -6,8 +6,7 @@
 
 using namespace WorldTest;
 
-namespace
-{
+namespace {
 class BodyControlList : public ::testing::Test, public WorldFixture
 {
 protected:

@@ -18,8 +18,7 @@
 using namespace WorldTest;
 namespace ObjectLayers = Quilex::Physics::ObjectLayers;
 
-namespace
-{
+namespace {
 enum class State
 {
     CreatedNotAdded,
@@ -73,8 +72,8 @@ class BodyLifeCycle : public ::testing::Test, public WorldFixture
 protected:
     BodyPointer BodyIn(State state)
     {
-        auto body = world->CreateMovingBody(box.Shape(), JPH::DVec3(0, 2, 0), JPH::Quat::sIdentity(),
-            state != State::CreatedNotAdded);
+        auto body = world->CreateMovingBody(
+            box.Shape(), JPH::DVec3(0, 2, 0), JPH::Quat::sIdentity(), state != State::CreatedNotAdded);
         if (state == State::Detached || state == State::DestroyedWhileDetached)
             world->DetachBody(*body);
         if (state == State::DestroyedInWorld || state == State::DestroyedWhileDetached)
@@ -134,7 +133,8 @@ const Transition Transitions[] = {
     {State::CreatedNotAdded, Operation::Add, State::InWorld, nullptr},
     {State::CreatedNotAdded, Operation::Detach, State::CreatedNotAdded, NotInWorldForDetach},
     {State::CreatedNotAdded, Operation::Destroy, State::CreatedNotAdded, NotInWorldForDestroy},
-    {State::InWorld, Operation::Add, State::InWorld, "Physics body is already in some world, not adding it to this world"},
+    {State::InWorld, Operation::Add, State::InWorld,
+        "Physics body is already in some world, not adding it to this world"},
     {State::InWorld, Operation::Detach, State::Detached, nullptr},
     {State::InWorld, Operation::Destroy, State::DestroyedInWorld, nullptr},
     {State::Detached, Operation::Add, State::InWorld, nullptr},
@@ -260,8 +260,8 @@ TEST_F(BodyLifeCycle, SensorsAreStaticAndAddedOnTheirLayer)
     };
     for (const Case& next : {Case{true, ObjectLayers::Moving}, Case{false, ObjectLayers::Sensor}})
     {
-        auto sensor = world->CreateSensor(
-            box.Shape(), JPH::DVec3(0, 0, 0), JPH::Quat::sIdentity(), JPH::EMotionType::Dynamic, next.detectStaticBodies);
+        auto sensor = world->CreateSensor(box.Shape(), JPH::DVec3(0, 0, 0), JPH::Quat::sIdentity(),
+            JPH::EMotionType::Dynamic, next.detectStaticBodies);
         EXPECT_TRUE(Bodies().IsAdded(sensor->id));
         EXPECT_EQ(sensor->GetRefCount(), 2);
 
@@ -333,8 +333,7 @@ TEST_F(BodyLifeCycle, FullBodyTableIsReported)
     std::vector<BodyPointer> bodies;
     for (int index = 0; index < 10240; ++index)
     {
-        auto body = world->CreateStaticBody(
-            box.Shape(), JPH::DVec3(index * 2.0, 0, 0), JPH::Quat::sIdentity(), false);
+        auto body = world->CreateStaticBody(box.Shape(), JPH::DVec3(index * 2.0, 0, 0), JPH::Quat::sIdentity(), false);
         ASSERT_NE(body, nullptr) << index;
         bodies.push_back(std::move(body));
     }

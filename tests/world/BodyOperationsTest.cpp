@@ -9,8 +9,7 @@
 
 using namespace WorldTest;
 
-namespace
-{
+namespace {
 class BodyOperations : public ::testing::Test, public WorldFixture
 {
 };

@@ -5,8 +5,7 @@
 
 using namespace WorldTest;
 
-namespace
-{
+namespace {
 class ClosestRayHit : public ::testing::Test, public WorldFixture
 {
 };

@@ -9,8 +9,7 @@
 using namespace Quilex::Physics;
 using WorldTest::LogCapture;
 
-namespace
-{
+namespace {
 // Rows and columns in layer order: Static, Moving, CollideWithStaticOnly, Sensor,
 // CollideWithStaticAndMoving.
 constexpr bool ObjectVersusBroadPhase[5][5] = {

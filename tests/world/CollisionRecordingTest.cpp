@@ -14,15 +14,11 @@
 
 using namespace WorldTest;
 
-namespace
-{
+namespace {
 class CollisionRecording : public ::testing::Test, public WorldFixture
 {
 protected:
-    BodyPointer Box(double x)
-    {
-        return world->CreateMovingBody(box.Shape(), {x, 0, 0}, JPH::Quat::sIdentity(), true);
-    }
+    BodyPointer Box(double x) { return world->CreateMovingBody(box.Shape(), {x, 0, 0}, JPH::Quat::sIdentity(), true); }
 
     const JPH::Body& JoltBody(const PhysicsBody& body)
     {

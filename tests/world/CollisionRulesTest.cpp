@@ -15,8 +15,7 @@
 using namespace WorldTest;
 namespace Flag = Quilex::Physics::PhysicsBodyFlag;
 
-namespace
-{
+namespace {
 constexpr const char* PublishFailure =
     "Can't lock body for updating user pointer bits, the enabled / disabled feature won't apply on it";
 
@@ -36,10 +35,7 @@ bool RecordAndReject(const PhysicsCollision& collision)
     return false;
 }
 
-bool Reject(const PhysicsCollision&)
-{
-    return false;
-}
+bool Reject(const PhysicsCollision&) { return false; }
 
 class CollisionRules : public ::testing::Test, public WorldFixture
 {
@@ -159,9 +155,10 @@ TEST_F(CollisionRules, NullFilterIsRefusedWithBothMessagesAndClearsTheCallback)
         if (message.level == 3)
             errors.push_back(message.text);
     }
-    EXPECT_EQ(errors, (std::vector<std::string>{
-        "Collision filter callback set to null (use RemoveCollisionFilter to clear the value)",
-        "Trying to mark collision filter as enabled when the filter pointer is null"}));
+    EXPECT_EQ(errors,
+        (std::vector<std::string>{
+            "Collision filter callback set to null (use RemoveCollisionFilter to clear the value)",
+            "Trying to mark collision filter as enabled when the filter pointer is null"}));
 }
 
 TEST_F(CollisionRules, IgnoreListKeepsOrderDuplicatesAndStorage)
@@ -248,8 +245,8 @@ TEST_F(CollisionRules, ValidationAnswersAndFilterCalls)
                 world->AddCollisionFilter(*second, &RecordAndAccept);
             },
             RejectAll, {first.get()}},
-        {"second filter rejects",
-            [&] { world->AddCollisionFilter(*second, &RecordAndReject); }, RejectAll, {second.get()}},
+        {"second filter rejects", [&] { world->AddCollisionFilter(*second, &RecordAndReject); }, RejectAll,
+            {second.get()}},
         {"filter accepts, own ignore list rejects",
             [&] {
                 world->AddCollisionFilter(*first, &RecordAndAccept);
@@ -300,7 +297,7 @@ TEST_F(CollisionRules, ValidationAnswersAndFilterCalls)
 
 TEST_F(CollisionRules, RulesDecideWhetherABoxLandsOnTheFloor)
 {
-    using Rule = std::function<void(PhysicalWorld&, PhysicsBody& box, PhysicsBody& floor, PhysicsBody& bystander)>;
+    using Rule = std::function<void(PhysicalWorld&, PhysicsBody & box, PhysicsBody & floor, PhysicsBody & bystander)>;
     struct Case
     {
         const char* name;
@@ -330,8 +327,7 @@ TEST_F(CollisionRules, RulesDecideWhetherABoxLandsOnTheFloor)
         {"floor filter rejects", [](auto& w, auto&, auto& f, auto&) { w.AddCollisionFilter(f, &Reject); }, false},
         {"filter accepts", [](auto& w, auto& b, auto&, auto&) { w.AddCollisionFilter(b, &RecordAndAccept); }, true},
         {"box collisions off", [](auto& w, auto& b, auto&, auto&) { w.SetCollisionDisabledState(b, true); }, false},
-        {"floor collisions off", [](auto& w, auto&, auto& f, auto&) { w.SetCollisionDisabledState(f, true); },
-            false},
+        {"floor collisions off", [](auto& w, auto&, auto& f, auto&) { w.SetCollisionDisabledState(f, true); }, false},
         {"collisions off and on",
             [](auto& w, auto& b, auto&, auto&) {
                 w.SetCollisionDisabledState(b, true);

@@ -15,8 +15,7 @@ using namespace WorldTest;
 using DumpTest::DumpedBody;
 using DumpTest::DumpedShapeType;
 
-namespace
-{
+namespace {
 class WorldDump : public ::testing::Test, public WorldFixture
 {
 protected:

@@ -12,8 +12,7 @@
 #include "world/PhysicalWorld.h"
 #include "world/PhysicsBody.h"
 
-namespace WorldTest
-{
+namespace WorldTest {
 
 using Quilex::Physics::PhysicalWorld;
 using Quilex::Physics::PhysicsBody;

@@ -12,8 +12,7 @@
 
 using namespace WorldTest;
 
-namespace
-{
+namespace {
 class WorldSimulation : public ::testing::Test, public WorldFixture
 {
 protected:
@@ -32,8 +31,8 @@ protected:
 class ContactRecorder final : public JPH::ContactListener
 {
 public:
-    void OnContactAdded(const JPH::Body& first, const JPH::Body& second, const JPH::ContactManifold&,
-        JPH::ContactSettings&) override
+    void OnContactAdded(
+        const JPH::Body& first, const JPH::Body& second, const JPH::ContactManifold&, JPH::ContactSettings&) override
     {
         std::lock_guard lock(mutex);
         pairs.insert(Pair(first.GetUserData(), second.GetUserData()));

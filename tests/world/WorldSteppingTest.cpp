@@ -18,8 +18,7 @@
 
 using namespace WorldTest;
 
-namespace
-{
+namespace {
 class StepCounter final : public JPH::PhysicsStepListener
 {
 public:

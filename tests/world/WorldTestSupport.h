@@ -10,8 +10,7 @@
 
 #include "quilex_native.h"
 
-namespace WorldTest
-{
+namespace WorldTest {
 
 // Starts the library and collects every message from level 0 up, from any thread.
 class LogCapture

@@ -24,7 +24,10 @@ struct ApiLog
     }
 
     // For death tests, which see only standard error.
-    static void ToStderr(const char* message, int32_t length, int8_t) { std::fprintf(stderr, "%.*s\n", length, message); }
+    static void ToStderr(const char* message, int32_t length, int8_t)
+    {
+        std::fprintf(stderr, "%.*s\n", length, message);
+    }
 
     static inline std::mutex mutex;
     static inline std::vector<std::pair<std::string, int>> messages;

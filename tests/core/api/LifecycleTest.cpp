@@ -27,7 +27,8 @@ TEST(ApiLifecycle, StartUpLogsOnlyAtDebug)
     SetLogLevel(Debug);
     SetLogForwardingCallback(ApiLog::Receive);
     EXPECT_EQ(InitQuilexLibrary(), 0);
-    const Messages expected = {{"Native log message forwarding setup", Debug}, {"Native library init succeeded", Debug}};
+    const Messages expected = {
+        {"Native log message forwarding setup", Debug}, {"Native library init succeeded", Debug}};
     EXPECT_EQ(ApiLog::Messages(), expected);
     ShutdownQuilexLibrary();
 }

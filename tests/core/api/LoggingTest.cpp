@@ -16,10 +16,7 @@ void SecondCallback(const char* message, int32_t length, int8_t)
 }
 
 // Logs one message at Debug and one at Error through the exports.
-void LogDebugAndError()
-{
-    SetNativeExecutorThreads(0);
-}
+void LogDebugAndError() { SetNativeExecutorThreads(0); }
 
 } // namespace
 

@@ -90,10 +90,7 @@ protected:
 
 } // namespace
 
-TEST_F(WorkerCountApi, ABackgroundRunWithOneWorkerRunsOnTheWorker)
-{
-    EXPECT_TRUE(NextBackgroundFrameRunsOnAWorker());
-}
+TEST_F(WorkerCountApi, ABackgroundRunWithOneWorkerRunsOnTheWorker) { EXPECT_TRUE(NextBackgroundFrameRunsOnAWorker()); }
 
 TEST_F(WorkerCountApi, ManyCyclesOfRaisingAndLoweringTheCountKeepBackgroundRunsOnWorkers)
 {
@@ -132,8 +129,9 @@ TEST_F(WorkerCountApi, LoweringTheCountWhileBackgroundRunsAreInFlightLetsThemFin
         bodies.emplace_back(
             boxWorld, PhysicalWorldCreateStaticBody(boxWorld, floorShape, JVec3{0, -1, 0}, cIdentity, true));
         for (int i = 0; i < 121; ++i)
-            bodies.emplace_back(boxWorld, PhysicalWorldCreateMovingBody(boxWorld, box,
-                JVec3{(i % 11 - 5) * 1.1, 0.5 + (i / 11) * 0.01, (i / 11 - 5) * 1.1}, cIdentity, true));
+            bodies.emplace_back(boxWorld,
+                PhysicalWorldCreateMovingBody(boxWorld, box,
+                    JVec3{(i % 11 - 5) * 1.1, 0.5 + (i / 11) * 0.01, (i / 11 - 5) * 1.1}, cIdentity, true));
         ProcessPhysicalWorld(boxWorld, cStepLength / 2);
         worlds.push_back(boxWorld);
     }

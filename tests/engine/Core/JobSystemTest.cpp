@@ -25,8 +25,8 @@ public:
 
     int GetMaxConcurrency() const override { return 1; }
 
-    JobHandle CreateJob(const char* name, JPH::ColorArg color, const JobFunction& function,
-        JPH::uint32 numDependencies = 0) override
+    JobHandle CreateJob(
+        const char* name, JPH::ColorArg color, const JobFunction& function, JPH::uint32 numDependencies = 0) override
     {
         JobHandle handle(new Job(name, color, this, function, numDependencies));
         if (numDependencies == 0)
@@ -81,7 +81,8 @@ TEST(CoreJobSystem, JobWithDependenciesRunsOnlyOnceTheyAreRemoved)
 {
     RecordingJobSystem system(1);
     int runs = 0;
-    JobHandle job = system.CreateJob("dependent", JPH::Color(), [&] { ++runs; }, 2);
+    JobHandle job = system.CreateJob(
+        "dependent", JPH::Color(), [&] { ++runs; }, 2);
     EXPECT_TRUE(system.queued.empty());
     job->Execute();
     EXPECT_EQ(runs, 0) << "not ready";
@@ -102,9 +103,12 @@ TEST(CoreJobSystem, RemovingDependenciesOfSeveralJobsQueuesTheReadyOnesAsOneBatc
 {
     RecordingJobSystem system(1);
     std::vector<JobHandle> jobs = {
-        system.CreateJob("a", JPH::Color(), [] {}, 1),
-        system.CreateJob("b", JPH::Color(), [] {}, 2),
-        system.CreateJob("c", JPH::Color(), [] {}, 1),
+        system.CreateJob(
+            "a", JPH::Color(), [] {}, 1),
+        system.CreateJob(
+            "b", JPH::Color(), [] {}, 2),
+        system.CreateJob(
+            "c", JPH::Color(), [] {}, 1),
     };
     JobHandle::RemoveDependencies(jobs.data(), 3);
     EXPECT_EQ(system.batchSizes, std::vector<JPH::uint>{2});
@@ -115,7 +119,8 @@ TEST(CoreJobSystem, LastReleaseHandsTheJobBackToItsSystem)
 {
     RecordingJobSystem system(1);
     {
-        JobHandle job = system.CreateJob("job", JPH::Color(), [] {}, 1);
+        JobHandle job = system.CreateJob(
+            "job", JPH::Color(), [] {}, 1);
         JobHandle copy = job;
         EXPECT_EQ(job->GetRefCount(), 2u);
     }
@@ -126,11 +131,15 @@ TEST(CoreJobSystem, WaitingThreadRunsAChainOfDependentJobsItself)
 {
     RecordingJobSystem system(1);
     std::vector<int> order;
-    JobHandle third = system.CreateJob("third", JPH::Color(), [&] { order.push_back(3); }, 1);
-    JobHandle second = system.CreateJob("second", JPH::Color(), [&] {
-        order.push_back(2);
-        third.RemoveDependency();
-    }, 1);
+    JobHandle third = system.CreateJob(
+        "third", JPH::Color(), [&] { order.push_back(3); }, 1);
+    JobHandle second = system.CreateJob(
+        "second", JPH::Color(),
+        [&] {
+            order.push_back(2);
+            third.RemoveDependency();
+        },
+        1);
     JobHandle first = system.CreateJob("first", JPH::Color(), [&] {
         order.push_back(1);
         second.RemoveDependency();

@@ -10,8 +10,8 @@ using namespace JPH;
 
 TEST(shapes_Math, InverseOfATransformUndoesIt)
 {
-    const Mat44 transform =
-        Mat44::sRotationTranslation(Quat::sRotation(Vec3(0, 0.6f, 0.8f), 1.2f), Vec3(1, -2, 3)) * Mat44::sScale(Vec3(2, 3, 4));
+    const Mat44 transform = Mat44::sRotationTranslation(Quat::sRotation(Vec3(0, 0.6f, 0.8f), 1.2f), Vec3(1, -2, 3)) *
+        Mat44::sScale(Vec3(2, 3, 4));
     const Mat44 product = transform * transform.Inversed();
     EXPECT_TRUE(product.IsClose(Mat44::sIdentity(), 1.0e-10f));
     EXPECT_TRUE((transform.Inversed3x3().Multiply3x3(transform)).IsClose(Mat44::sIdentity(), 1.0e-10f));

@@ -57,7 +57,8 @@ TEST(PhysicsBody, InvalidIdTakesNoLockAndFindsNothing)
     EXPECT_FALSE(BodyLockWrite(world.mSystem.GetBodyLockInterface(), invalid).Succeeded());
     EXPECT_FALSE(world.Bodies().IsAdded(invalid));
     EXPECT_EQ(world.Bodies().GetUserData(invalid), 0u);
-    EXPECT_FALSE(BodyLockRead(world.mSystem.GetBodyLockInterface(), BodyID(12345, 0)).Succeeded()) << "beyond the table";
+    EXPECT_FALSE(BodyLockRead(world.mSystem.GetBodyLockInterface(), BodyID(12345, 0)).Succeeded())
+        << "beyond the table";
 }
 
 TEST(PhysicsBody, FullBodyTableRefusesNewBodies)
@@ -177,7 +178,8 @@ TEST(PhysicsBody, SetPositionAndRotationWhenChangedLeavesAnUnchangedBodyAsleep)
     world.Bodies().SetPositionAndRotationWhenChanged(
         id, world.Bodies().GetPosition(id), world.Bodies().GetRotation(id), EActivation::Activate);
     EXPECT_FALSE(world.Bodies().IsActive(id));
-    world.Bodies().SetPositionAndRotationWhenChanged(id, RVec3(0.0, 2.0, 0.0), Quat::sIdentity(), EActivation::Activate);
+    world.Bodies().SetPositionAndRotationWhenChanged(
+        id, RVec3(0.0, 2.0, 0.0), Quat::sIdentity(), EActivation::Activate);
     EXPECT_TRUE(world.Bodies().IsActive(id));
     EXPECT_EQ(world.Bodies().GetPosition(id), RVec3(0.0, 2.0, 0.0));
 }

@@ -75,8 +75,8 @@ TEST(PhysicsScene, DumpHoldsEveryBodyWithItsShapeAndTransform)
         EXPECT_NEAR(transform.getOrigin().y(), e.mPosition.GetY(), 1e-9) << i;
         EXPECT_NEAR(transform.getOrigin().z(), e.mPosition.GetZ(), 1e-9) << i;
         const btQuaternion rotation = transform.getRotation();
-        EXPECT_NEAR(std::fabs(rotation.dot(btQuaternion(e.mRotation.GetX(), e.mRotation.GetY(), e.mRotation.GetZ(),
-                        e.mRotation.GetW()))),
+        EXPECT_NEAR(std::fabs(rotation.dot(
+                        btQuaternion(e.mRotation.GetX(), e.mRotation.GetY(), e.mRotation.GetZ(), e.mRotation.GetW()))),
             1.0, 1e-6)
             << i;
         EXPECT_EQ(body->getCollisionShape()->getShapeType(), e.mShapeType) << i;

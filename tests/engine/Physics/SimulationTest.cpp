@@ -66,12 +66,14 @@ public:
         int mRemoved = 0;
     };
 
-    ValidateResult OnContactValidate(const Body& inBody1, const Body& inBody2, RVec3, const CollideShapeResult&) override
+    ValidateResult OnContactValidate(
+        const Body& inBody1, const Body& inBody2, RVec3, const CollideShapeResult&) override
     {
         std::lock_guard lock(mMutex);
         ++mCounts[Key(inBody1.GetID(), inBody2.GetID())].mValidated;
         const bool reject = inBody1.GetID() == mRejectBody || inBody2.GetID() == mRejectBody;
-        return reject ? ValidateResult::RejectAllContactsForThisBodyPair : ValidateResult::AcceptAllContactsForThisBodyPair;
+        return reject ? ValidateResult::RejectAllContactsForThisBodyPair
+                      : ValidateResult::AcceptAllContactsForThisBodyPair;
     }
 
     void OnContactAdded(const Body& inBody1, const Body& inBody2, const ContactManifold& inManifold,
@@ -85,8 +87,8 @@ public:
         mLastOrder = {inBody1.GetID(), inBody2.GetID()};
     }
 
-    void OnContactPersisted(const Body& inBody1, const Body& inBody2, const ContactManifold& inManifold,
-        ContactSettings&) override
+    void OnContactPersisted(
+        const Body& inBody1, const Body& inBody2, const ContactManifold& inManifold, ContactSettings&) override
     {
         std::lock_guard lock(mMutex);
         ++mCounts[Key(inBody1.GetID(), inBody2.GetID())].mPersisted;
@@ -139,8 +141,8 @@ TEST(PhysicsSimulation, FreeFallFollowsGravityThenDamping)
     World world;
     const Vec3 gravity(0.0f, -9.81f, 0.0f);
     world.mSystem.SetGravity(gravity);
-    BodyCreationSettings settings(new SphereShape(0.5f), RVec3(0.0, 100.0, 0.0), Quat::sIdentity(),
-        EMotionType::Dynamic, Layers::Moving);
+    BodyCreationSettings settings(
+        new SphereShape(0.5f), RVec3(0.0, 100.0, 0.0), Quat::sIdentity(), EMotionType::Dynamic, Layers::Moving);
     settings.mLinearDamping = 0.3f;
     settings.mLinearVelocity = Vec3(1.0f, 2.0f, 0.0f);
     const BodyID id = world.Add(settings);
@@ -163,8 +165,8 @@ TEST(PhysicsSimulation, FreeFallFollowsGravityThenDamping)
 TEST(PhysicsSimulation, GravityFactorScalesGravity)
 {
     World world;
-    BodyCreationSettings settings(new SphereShape(0.5f), RVec3(0.0, 10.0, 0.0), Quat::sIdentity(),
-        EMotionType::Dynamic, Layers::Moving);
+    BodyCreationSettings settings(
+        new SphereShape(0.5f), RVec3(0.0, 10.0, 0.0), Quat::sIdentity(), EMotionType::Dynamic, Layers::Moving);
     settings.mLinearDamping = 0.0f;
     settings.mGravityFactor = 0.0f;
     const BodyID floating = world.Add(settings);
@@ -233,8 +235,8 @@ TEST(PhysicsSimulation, SensorDetectsBodiesWithoutStoppingThem)
     World world;
     RecordingContactListener contacts;
     world.mSystem.SetContactListener(&contacts);
-    BodyCreationSettings sensorSettings(new BoxShape(Vec3(2.0f, 0.5f, 2.0f)), RVec3(0.0, 5.0, 0.0),
-        Quat::sIdentity(), EMotionType::Static, Layers::Moving);
+    BodyCreationSettings sensorSettings(new BoxShape(Vec3(2.0f, 0.5f, 2.0f)), RVec3(0.0, 5.0, 0.0), Quat::sIdentity(),
+        EMotionType::Static, Layers::Moving);
     sensorSettings.mIsSensor = true;
     const BodyID sensor = world.Add(sensorSettings);
     const BodyID box = world.AddBox(RVec3(0.0, 7.0, 0.0));
@@ -493,18 +495,19 @@ TEST(PhysicsSimulation, CompoundReportsOneContactPerTouchingChild)
     compound.AddShape(Vec3(0.0f, 1.0f, 0.0f), Quat::sIdentity(), child);
     const Shape::ShapeResult result = compound.Create();
     ASSERT_TRUE(result.IsValid());
-    const BodyID body = world.Add(BodyCreationSettings(result.Get(), RVec3(0.0, 0.45, 0.0), Quat::sIdentity(),
-        EMotionType::Dynamic, Layers::Moving));
+    const BodyID body = world.Add(BodyCreationSettings(
+        result.Get(), RVec3(0.0, 0.45, 0.0), Quat::sIdentity(), EMotionType::Dynamic, Layers::Moving));
     world.Step(30);
     EXPECT_EQ(contacts.Of(body, floor).mAdded, 2) << "the two lower children touch";
     const Shape& shape = *result.Get();
     EXPECT_EQ(contacts.mAddedSubShapes1,
-        (std::set<uint32>{shape.GetSubShapeIDOfBulletChild(0).GetValue(), shape.GetSubShapeIDOfBulletChild(1).GetValue()}));
+        (std::set<uint32>{
+            shape.GetSubShapeIDOfBulletChild(0).GetValue(), shape.GetSubShapeIDOfBulletChild(1).GetValue()}));
     EXPECT_NEAR(world.Bodies().GetPosition(body).GetY(), 0.4, 0.05);
 
     // Lifting one side ends that child's contact only.
-    world.Bodies().SetPositionAndRotation(body, RVec3(0.0, 0.45, 0.0), Quat::sRotation(Vec3::sAxisZ(), 0.3f),
-        EActivation::Activate);
+    world.Bodies().SetPositionAndRotation(
+        body, RVec3(0.0, 0.45, 0.0), Quat::sRotation(Vec3::sAxisZ(), 0.3f), EActivation::Activate);
     world.Step();
     EXPECT_EQ(contacts.Of(body, floor).mRemoved, 1);
     EXPECT_EQ(contacts.mRemovedSubShapes1.size(), 1u);
@@ -526,8 +529,8 @@ TEST(PhysicsSimulation, FrictionCombinesAsGeometricMeanAndRestitutionAsMaximum)
         floorSettings.mFriction = c.mFriction2;
         floorSettings.mRestitution = c.mRestitution2;
         world.Add(floorSettings, EActivation::DontActivate);
-        BodyCreationSettings ballSettings(new SphereShape(0.5f), RVec3(0.0, 3.0, 0.0), Quat::sIdentity(),
-            EMotionType::Dynamic, Layers::Moving);
+        BodyCreationSettings ballSettings(
+            new SphereShape(0.5f), RVec3(0.0, 3.0, 0.0), Quat::sIdentity(), EMotionType::Dynamic, Layers::Moving);
         ballSettings.mFriction = c.mFriction1;
         ballSettings.mRestitution = c.mRestitution1;
         const BodyID ball = world.Add(ballSettings);

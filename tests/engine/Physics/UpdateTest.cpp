@@ -68,8 +68,8 @@ std::vector<BodyState> RunLargePile(int inNumThreads, int inSteps)
         const int iz = (i / 10) % 10;
         const RVec3 position((ix - 5) * 1.5, 1.0 + 1.5 * layer, (iz - 5) * 1.5);
         const Quat rotation = Quat::sRotation(Vec3(1.0f, float(i % 7), 2.0f).Normalized(), 0.05f * float(i % 11));
-        ids.push_back(world.Add(BodyCreationSettings((ix + iz + layer) % 2 == 0 ? box : sphere, position, rotation,
-            EMotionType::Dynamic, Layers::Moving)));
+        ids.push_back(world.Add(BodyCreationSettings(
+            (ix + iz + layer) % 2 == 0 ? box : sphere, position, rotation, EMotionType::Dynamic, Layers::Moving)));
     }
     EXPECT_EQ(world.Step(inSteps), EPhysicsUpdateError::None);
     return StatesOf(world, ids);
@@ -132,14 +132,14 @@ TEST(PhysicsUpdate, MoreConcurrentUpdatesThanBarriersRunOnTheirCallers)
                                     Quat::sIdentity(), EMotionType::Static, Layers::Static),
             EActivation::DontActivate);
         for (int b = 0; b < 8; ++b)
-            bodies.CreateAndAddBody(BodyCreationSettings(new BoxShape(Vec3::sReplicate(0.5f)),
-                                        RVec3(0.3 * b, 1.0 + 1.2 * b, 0.0), Quat::sIdentity(), EMotionType::Dynamic,
-                                        Layers::Moving),
+            bodies.CreateAndAddBody(
+                BodyCreationSettings(new BoxShape(Vec3::sReplicate(0.5f)), RVec3(0.3 * b, 1.0 + 1.2 * b, 0.0),
+                    Quat::sIdentity(), EMotionType::Dynamic, Layers::Moving),
                 EActivation::Activate);
-        boxes.push_back(bodies.CreateAndAddBody(BodyCreationSettings(new BoxShape(Vec3::sReplicate(0.5f)),
-                                                    RVec3(5.0, 3.0, 5.0), Quat::sIdentity(), EMotionType::Dynamic,
-                                                    Layers::Moving),
-            EActivation::Activate));
+        boxes.push_back(
+            bodies.CreateAndAddBody(BodyCreationSettings(new BoxShape(Vec3::sReplicate(0.5f)), RVec3(5.0, 3.0, 5.0),
+                                        Quat::sIdentity(), EMotionType::Dynamic, Layers::Moving),
+                EActivation::Activate));
         systems.push_back(std::move(system));
     }
 
@@ -242,10 +242,15 @@ TEST(PhysicsUpdate, NonFiniteInputDoesNotStopTheWorld)
                   Quat::sIdentity(), EMotionType::Static, Layers::Static),
         EActivation::DontActivate);
     const BodyID healthy = world.AddBox(RVec3(6.0, 2.0, 0.0));
-    BodyLockWrite(world.mSystem.GetBodyLockInterface(), nanBox).GetBody().SetLinearVelocityClamped(Vec3(nan, 0.0f, 0.0f));
-    BodyLockWrite(world.mSystem.GetBodyLockInterface(), fastBox).GetBody().SetAngularVelocityClamped(Vec3(inf, 0.0f, 0.0f));
+    BodyLockWrite(world.mSystem.GetBodyLockInterface(), nanBox)
+        .GetBody()
+        .SetLinearVelocityClamped(Vec3(nan, 0.0f, 0.0f));
+    BodyLockWrite(world.mSystem.GetBodyLockInterface(), fastBox)
+        .GetBody()
+        .SetAngularVelocityClamped(Vec3(inf, 0.0f, 0.0f));
     world.Bodies().SetPosition(lostBox, RVec3(double(inf), 0.0, 0.0), EActivation::Activate);
-    world.Bodies().SetPositionAndRotation(fastBox, RVec3(3.0, 2.0, 0.0), Quat(nan, 0.0f, 0.0f, 1.0f), EActivation::Activate);
+    world.Bodies().SetPositionAndRotation(
+        fastBox, RVec3(3.0, 2.0, 0.0), Quat(nan, 0.0f, 0.0f, 1.0f), EActivation::Activate);
     world.Step(60);
     EXPECT_NEAR(world.Bodies().GetPosition(healthy).GetY(), 0.5, 0.05) << "other bodies go on as usual";
 }

@@ -70,8 +70,8 @@ protected:
             EActivation::DontActivate);
     }
 
-    std::vector<RayCastResult> Cast(RVec3 inOrigin, Vec3 inDirection, const RayCastSettings& inSettings = {},
-        const BodyFilter& inBodyFilter = {})
+    std::vector<RayCastResult> Cast(
+        RVec3 inOrigin, Vec3 inDirection, const RayCastSettings& inSettings = {}, const BodyFilter& inBodyFilter = {})
     {
         AllHits collector;
         mWorld.mSystem.GetNarrowPhaseQuery().CastRay(
@@ -119,8 +119,8 @@ TEST_F(query_RayCast, LengthOfTheDirectionBoundsTheSegment)
         Vec3 direction;
         size_t hits;
     };
-    for (const Case& c : {Case{Vec3(4.4f, 0, 0), 0}, Case{Vec3(8, 0, 0), 1}, Case{Vec3(-20, 0, 0), 0},
-             Case{Vec3(0, 20, 0), 0}})
+    for (const Case& c :
+        {Case{Vec3(4.4f, 0, 0), 0}, Case{Vec3(8, 0, 0), 1}, Case{Vec3(-20, 0, 0), 0}, Case{Vec3(0, 20, 0), 0}})
         EXPECT_EQ(Cast(RVec3(0, 0, 0), c.direction).size(), c.hits) << c.direction.GetX() << " " << c.direction.GetY();
 }
 

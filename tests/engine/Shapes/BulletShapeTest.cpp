@@ -87,7 +87,8 @@ Vec3 SupportInShapeSpace(const Shape& inShape, Vec3 inDirection)
         childTransform = compound->getChildTransform(0);
         bullet = compound->getChildShape(0);
     }
-    const btVector3 direction = childTransform.getBasis().transpose() * btVector3(local.GetX(), local.GetY(), local.GetZ());
+    const btVector3 direction =
+        childTransform.getBasis().transpose() * btVector3(local.GetX(), local.GetY(), local.GetZ());
     const btVector3 point = childTransform * Support(bullet, direction);
     return principal * Vec3(float(point.x()), float(point.y()), float(point.z()));
 }
@@ -103,8 +104,8 @@ TEST(shapes_BulletShape, PlacedShapeCollidesWhereItWasPlaced)
         for (const Vec3 direction : {Vec3(1, 0.2f, 0.1f), Vec3(-0.3f, 1, -0.5f), Vec3(0.1f, -0.4f, -1)})
         {
             const Vec3 local = rotation.Conjugated() * direction;
-            const Vec3 corner(std::copysign(halfExtent.GetX(), local.GetX()), std::copysign(halfExtent.GetY(), local.GetY()),
-                std::copysign(halfExtent.GetZ(), local.GetZ()));
+            const Vec3 corner(std::copysign(halfExtent.GetX(), local.GetX()),
+                std::copysign(halfExtent.GetY(), local.GetY()), std::copysign(halfExtent.GetZ(), local.GetZ()));
             const Vec3 expected = Vec3(4, 5, 6) + rotation * corner;
             EXPECT_TRUE(SupportInShapeSpace(*placed, direction).IsClose(expected, 1.0e-8f));
         }

@@ -66,7 +66,8 @@ TEST(shapes_MassProperties, PrimitivesMatchClosedForms)
     const float cylinderPart = cPi * 2.0f, spheresPart = 4.0f / 3.0f * cPi;
     EXPECT_FLOAT_EQ(capsule->GetMassProperties().mMass, cylinderPart + spheresPart);
     const float capsuleAcross = cylinderPart * (3 + 4) / 12.0f + spheresPart * (0.4f + 1 + 0.75f);
-    ExpectInertia(capsule->GetMassProperties(), Vec3(capsuleAcross, 0.5f * cylinderPart + 0.4f * spheresPart, capsuleAcross));
+    ExpectInertia(
+        capsule->GetMassProperties(), Vec3(capsuleAcross, 0.5f * cylinderPart + 0.4f * spheresPart, capsuleAcross));
 }
 
 TEST(shapes_MassProperties, ConvexRadiusDoesNotShrinkTheBox)

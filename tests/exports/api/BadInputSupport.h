@@ -10,8 +10,7 @@
 #include "quilex_native.h"
 #include "world/WorldTestSupport.h"
 
-namespace BadInput
-{
+namespace BadInput {
 
 inline constexpr int8_t ErrorLevel = 3;
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();

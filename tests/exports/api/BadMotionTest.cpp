@@ -18,8 +18,7 @@ using WorldTest::ReadTransform;
 using WorldTest::ReadVelocities;
 using WorldTest::StepLength;
 
-namespace
-{
+namespace {
 constexpr int StepCount = 10;
 constexpr JVecF3 Slide{2.0f, 0.0f, 0.5f};
 
@@ -109,17 +108,38 @@ struct MotionCase
 };
 
 const MotionCase motionCases[] = {
-    {"velocity NaN", "SetBodyVelocity", [](auto w, auto b) { SetBodyVelocity(w, b, JVecF3{NaNf, 0, 0}); }},
-    {"velocity infinite", "SetBodyVelocity", [](auto w, auto b) { SetBodyVelocity(w, b, JVecF3{0, -Inff, 0}); }},
+    {"velocity NaN", "SetBodyVelocity",
+        [](auto w, auto b) {
+            SetBodyVelocity(w, b, JVecF3{NaNf, 0, 0});
+        }},
+    {"velocity infinite", "SetBodyVelocity",
+        [](auto w, auto b) {
+            SetBodyVelocity(w, b, JVecF3{0, -Inff, 0});
+        }},
     {"angular velocity NaN", "SetBodyAngularVelocity",
-        [](auto w, auto b) { SetBodyAngularVelocity(w, b, JVecF3{0, NaNf, 0}); }},
+        [](auto w, auto b) {
+            SetBodyAngularVelocity(w, b, JVecF3{0, NaNf, 0});
+        }},
     {"both velocities, angular infinite", "SetBodyVelocityAndAngularVelocity",
-        [](auto w, auto b) { SetBodyVelocityAndAngularVelocity(w, b, JVecF3{0, 5, 0}, JVecF3{Inff, 0, 0}); }},
+        [](auto w, auto b) {
+            SetBodyVelocityAndAngularVelocity(w, b, JVecF3{0, 5, 0}, JVecF3{Inff, 0, 0});
+        }},
     {"both velocities, linear NaN", "SetBodyVelocityAndAngularVelocity",
-        [](auto w, auto b) { SetBodyVelocityAndAngularVelocity(w, b, JVecF3{NaNf, 0, 0}, JVecF3{0, 1, 0}); }},
-    {"impulse infinite", "GiveImpulse", [](auto w, auto b) { GiveImpulse(w, b, JVecF3{0, 0, Inff}); }},
-    {"impulse NaN", "GiveImpulse", [](auto w, auto b) { GiveImpulse(w, b, JVecF3{NaNf, NaNf, NaNf}); }},
-    {"angular impulse NaN", "GiveAngularImpulse", [](auto w, auto b) { GiveAngularImpulse(w, b, JVecF3{0, NaNf, 0}); }},
+        [](auto w, auto b) {
+            SetBodyVelocityAndAngularVelocity(w, b, JVecF3{NaNf, 0, 0}, JVecF3{0, 1, 0});
+        }},
+    {"impulse infinite", "GiveImpulse",
+        [](auto w, auto b) {
+            GiveImpulse(w, b, JVecF3{0, 0, Inff});
+        }},
+    {"impulse NaN", "GiveImpulse",
+        [](auto w, auto b) {
+            GiveImpulse(w, b, JVecF3{NaNf, NaNf, NaNf});
+        }},
+    {"angular impulse NaN", "GiveAngularImpulse",
+        [](auto w, auto b) {
+            GiveAngularImpulse(w, b, JVecF3{0, NaNf, 0});
+        }},
     {"linear damping minus infinity", "SetPhysicsBodyLinearDamping",
         [](auto w, auto b) { SetPhysicsBodyLinearDamping(w, b, -Inff); }},
     {"linear damping NaN", "SetPhysicsBodyLinearDamping",
@@ -127,19 +147,29 @@ const MotionCase motionCases[] = {
     {"angular damping minus infinity", "SetPhysicsBodyLinearAndAngularDamping",
         [](auto w, auto b) { SetPhysicsBodyLinearAndAngularDamping(w, b, 5.0f, -Inff); }},
     {"control movement infinite", "SetBodyControl",
-        [](auto w, auto b) { SetBodyControl(w, b, JVecF3{Inff, 0, 0}, Identity, 1.0f); }},
+        [](auto w, auto b) {
+            SetBodyControl(w, b, JVecF3{Inff, 0, 0}, Identity, 1.0f);
+        }},
     {"control target NaN", "SetBodyControl",
-        [](auto w, auto b) { SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{NaNf, 0, 0, NaNf}, 1.0f); }},
+        [](auto w, auto b) {
+            SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{NaNf, 0, 0, NaNf}, 1.0f);
+        }},
     {"control target zero", "SetBodyControl",
-        [](auto w, auto b) { SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{0, 0, 0, 0}, 1.0f); }},
+        [](auto w, auto b) {
+            SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{0, 0, 0, 0}, 1.0f);
+        }},
     {"control rate NaN", "SetBodyControl",
-        [](auto w, auto b) { SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{0, 1, 0, 0}, NaNf); }},
+        [](auto w, auto b) {
+            SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{0, 1, 0, 0}, NaNf);
+        }},
     {"control rate denormal", "SetBodyControl",
         [](auto w, auto b) {
             SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{0, 1, 0, 0}, std::numeric_limits<float>::denorm_min());
         }},
     {"control rate infinite", "SetBodyControl",
-        [](auto w, auto b) { SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{0, 1, 0, 0}, Inff); }},
+        [](auto w, auto b) {
+            SetBodyControl(w, b, JVecF3{1, 0, 0}, JQuat{0, 1, 0, 0}, Inff);
+        }},
     {"shape a sphere of radius 1e30", "ChangeBodyShape",
         [](auto w, auto b) {
             ShapeWrapper* huge = CreateSphereShape(1e30f, 1000.0f);
@@ -163,15 +193,16 @@ const MotionCase motionCases[] = {
             ReleaseShape(part);
         }},
     {"gravity NaN", "PhysicalWorldSetGravity",
-        [](auto w, auto) { PhysicalWorldSetGravity(w, JVecF3{0, NaNf, 0}); }},
+        [](auto w, auto) {
+            PhysicalWorldSetGravity(w, JVecF3{0, NaNf, 0});
+        }},
     {"gravity infinite", "PhysicalWorldSetGravity",
-        [](auto w, auto) { PhysicalWorldSetGravity(w, JVecF3{-Inff, -9.81f, 0}); }},
+        [](auto w, auto) {
+            PhysicalWorldSetGravity(w, JVecF3{-Inff, -9.81f, 0});
+        }},
 };
 
-void PrintTo(const MotionCase& c, std::ostream* stream)
-{
-    *stream << c.name;
-}
+void PrintTo(const MotionCase& c, std::ostream* stream) { *stream << c.name; }
 
 class RefusedMotion : public BadMotion, public ::testing::WithParamInterface<MotionCase>
 {
@@ -197,8 +228,8 @@ TEST_P(RefusedMotion, ChangesNothingAndNoBodyTakesANaN)
     EXPECT_NEAR(ReadVelocities(world, falling).linear.y, ExpectedFallSpeed(StepCount), 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(BadMotion, RefusedMotion, ::testing::ValuesIn(motionCases),
-    [](const auto& info) { return ReadableName(info); });
+INSTANTIATE_TEST_SUITE_P(
+    BadMotion, RefusedMotion, ::testing::ValuesIn(motionCases), [](const auto& info) { return ReadableName(info); });
 
 // Large finite values that the operations accept keep the world finite: a body shape at the
 // extent limit, a tiny normal control rate, a huge damping.

@@ -18,8 +18,7 @@ using WorldTest::LogCapture;
 using WorldTest::ReadTransform;
 using WorldTest::StepLength;
 
-namespace
-{
+namespace {
 constexpr JVec3 Good{3.0, 0.5, 0.0};
 
 // A world with one moving box at (-8, 0.5, 0), the bystander of every case.
@@ -118,10 +117,7 @@ std::vector<CreationCase> CreationCases()
     return cases;
 }
 
-void PrintTo(const CreationCase& c, std::ostream* stream)
-{
-    *stream << c.name;
-}
+void PrintTo(const CreationCase& c, std::ostream* stream) { *stream << c.name; }
 
 class RefusedCreation : public BadTransform, public ::testing::WithParamInterface<CreationCase>
 {
@@ -147,10 +143,7 @@ std::vector<SetterCase> SetterCases()
     return cases;
 }
 
-void PrintTo(const SetterCase& c, std::ostream* stream)
-{
-    *stream << c.name;
-}
+void PrintTo(const SetterCase& c, std::ostream* stream) { *stream << c.name; }
 
 class RefusedSetter : public BadTransform, public ::testing::WithParamInterface<SetterCase>
 {

@@ -15,8 +15,7 @@ using WorldTest::Identity;
 using WorldTest::LogCapture;
 using WorldTest::StepLength;
 
-namespace
-{
+namespace {
 // The valid handles that a case combines with its null one.
 struct Handles
 {
@@ -34,15 +33,9 @@ struct NullCase
     const char* message;
 };
 
-void PrintTo(const NullCase& c, std::ostream* stream)
-{
-    *stream << c.name;
-}
+void PrintTo(const NullCase& c, std::ostream* stream) { *stream << c.name; }
 
-bool IsZero(JVecF3 vector)
-{
-    return vector.x == 0.0f && vector.y == 0.0f && vector.z == 0.0f;
-}
+bool IsZero(JVecF3 vector) { return vector.x == 0.0f && vector.y == 0.0f && vector.z == 0.0f; }
 
 // A handle that holds no shape is the neutral result of a refused shape creation; the mass
 // query that shows it logs a message of its own after the refusal.
@@ -70,7 +63,12 @@ const NullCase nullCases[] = {
     {"CreateStaticCompoundShape without records",
         [](const Handles&) { return HoldsNoShape(CreateStaticCompoundShape(nullptr, 2)); },
         "CreateStaticCompoundShape refused a null sub-shape array"},
-    {"ReleaseShape", [](const Handles&) { ReleaseShape(nullptr); return true; }, nullptr},
+    {"ReleaseShape",
+        [](const Handles&) {
+            ReleaseShape(nullptr);
+            return true;
+        },
+        nullptr},
     {"ShapeGetMass", [](const Handles&) { return ShapeGetMass(nullptr) == 0.0f; }, "ShapeGetMass refused a null shape"},
     {"ShapeGetSubShapeIndex", [](const Handles&) { return ShapeGetSubShapeIndex(nullptr, 5) == 0u; },
         "ShapeGetSubShapeIndex refused a null shape"},
@@ -88,11 +86,19 @@ const NullCase nullCases[] = {
         "ShapeCalculateResultingAngularVelocity refused a null shape"},
 
     // Worlds, stepping, ray casts, debug drawing
-    {"DestroyPhysicalWorld", [](const Handles&) { DestroyPhysicalWorld(nullptr); return true; }, nullptr},
+    {"DestroyPhysicalWorld",
+        [](const Handles&) {
+            DestroyPhysicalWorld(nullptr);
+            return true;
+        },
+        nullptr},
     {"ProcessPhysicalWorld", [](const Handles&) { return !ProcessPhysicalWorld(nullptr, 1.0f); },
         "ProcessPhysicalWorld refused a null world"},
     {"ProcessPhysicalWorldInBackground",
-        [](const Handles&) { ProcessPhysicalWorldInBackground(nullptr, 1.0f); return true; },
+        [](const Handles&) {
+            ProcessPhysicalWorldInBackground(nullptr, 1.0f);
+            return true;
+        },
         "ProcessPhysicalWorldInBackground refused a null world"},
     {"WaitForPhysicsToCompleteInPhysicalWorld",
         [](const Handles&) { return !WaitForPhysicsToCompleteInPhysicalWorld(nullptr); },
@@ -103,9 +109,17 @@ const NullCase nullCases[] = {
     {"PhysicalWorldGetPhysicsAverageTime",
         [](const Handles&) { return PhysicalWorldGetPhysicsAverageTime(nullptr) == 0.0f; },
         "PhysicalWorldGetPhysicsAverageTime refused a null world"},
-    {"PhysicalWorldSetGravity", [](const Handles&) { PhysicalWorldSetGravity(nullptr, Push); return true; },
+    {"PhysicalWorldSetGravity",
+        [](const Handles&) {
+            PhysicalWorldSetGravity(nullptr, Push);
+            return true;
+        },
         "PhysicalWorldSetGravity refused a null world"},
-    {"PhysicalWorldRemoveGravity", [](const Handles&) { PhysicalWorldRemoveGravity(nullptr); return true; },
+    {"PhysicalWorldRemoveGravity",
+        [](const Handles&) {
+            PhysicalWorldRemoveGravity(nullptr);
+            return true;
+        },
         "PhysicalWorldRemoveGravity refused a null world"},
     {"PhysicalWorldCastRayGetAll without world",
         [](const Handles&) {
@@ -114,7 +128,9 @@ const NullCase nullCases[] = {
         },
         "PhysicalWorldCastRayGetAll refused a null world"},
     {"PhysicalWorldCastRayGetAll without results",
-        [](const Handles& h) { return PhysicalWorldCastRayGetAll(h.world, JVec3{0, 0, 0}, Push, nullptr, 2) == 0; },
+        [](const Handles& h) {
+            return PhysicalWorldCastRayGetAll(h.world, JVec3{0, 0, 0}, Push, nullptr, 2) == 0;
+        },
         "Physics ray collection given no storage space for results"},
     {"PhysicalWorldDumpPhysicsState without world",
         [](const Handles&) { return !PhysicalWorldDumpPhysicsState(nullptr, "/tmp/quilex-null-world.bin"); },
@@ -122,10 +138,17 @@ const NullCase nullCases[] = {
     {"PhysicalWorldDumpPhysicsState without path",
         [](const Handles& h) { return !PhysicalWorldDumpPhysicsState(h.world, nullptr); },
         "PhysicalWorldDumpPhysicsState refused a null path"},
-    {"PhysicalWorldSetDebugDrawLevel", [](const Handles&) { PhysicalWorldSetDebugDrawLevel(nullptr, 2); return true; },
+    {"PhysicalWorldSetDebugDrawLevel",
+        [](const Handles&) {
+            PhysicalWorldSetDebugDrawLevel(nullptr, 2);
+            return true;
+        },
         nullptr},
     {"PhysicalWorldSetDebugDrawCameraLocation",
-        [](const Handles&) { PhysicalWorldSetDebugDrawCameraLocation(nullptr, Push); return true; },
+        [](const Handles&) {
+            PhysicalWorldSetDebugDrawCameraLocation(nullptr, Push);
+            return true;
+        },
         "PhysicalWorldSetDebugDrawCameraLocation refused a null world"},
 
     // Body life
@@ -156,35 +179,68 @@ const NullCase nullCases[] = {
         },
         "PhysicalWorldCreateSensor refused a null shape"},
     {"PhysicalWorldAddBody without body",
-        [](const Handles& h) { PhysicalWorldAddBody(h.world, nullptr, true); return true; },
+        [](const Handles& h) {
+            PhysicalWorldAddBody(h.world, nullptr, true);
+            return true;
+        },
         nullptr},
     {"PhysicalWorldAddBody without world",
-        [](const Handles& h) { PhysicalWorldAddBody(nullptr, h.body, true); return true; },
+        [](const Handles& h) {
+            PhysicalWorldAddBody(nullptr, h.body, true);
+            return true;
+        },
         "PhysicalWorldAddBody refused a null world"},
     {"PhysicalWorldDetachBody without body",
-        [](const Handles& h) { PhysicalWorldDetachBody(h.world, nullptr); return true; },
+        [](const Handles& h) {
+            PhysicalWorldDetachBody(h.world, nullptr);
+            return true;
+        },
         nullptr},
     {"PhysicalWorldDetachBody without world",
-        [](const Handles& h) { PhysicalWorldDetachBody(nullptr, h.body); return true; },
+        [](const Handles& h) {
+            PhysicalWorldDetachBody(nullptr, h.body);
+            return true;
+        },
         "PhysicalWorldDetachBody refused a null world"},
     {"DestroyPhysicalWorldBody without body",
-        [](const Handles& h) { DestroyPhysicalWorldBody(h.world, nullptr); return true; },
+        [](const Handles& h) {
+            DestroyPhysicalWorldBody(h.world, nullptr);
+            return true;
+        },
         nullptr},
     {"DestroyPhysicalWorldBody without world",
-        [](const Handles& h) { DestroyPhysicalWorldBody(nullptr, h.body); return true; },
+        [](const Handles& h) {
+            DestroyPhysicalWorldBody(nullptr, h.body);
+            return true;
+        },
         nullptr},
-    {"ReleasePhysicsBodyReference", [](const Handles&) { ReleasePhysicsBodyReference(nullptr); return true; }, nullptr},
+    {"ReleasePhysicsBodyReference",
+        [](const Handles&) {
+            ReleasePhysicsBodyReference(nullptr);
+            return true;
+        },
+        nullptr},
     {"PhysicsBodyIsDetached", [](const Handles&) { return !PhysicsBodyIsDetached(nullptr); },
         "PhysicsBodyIsDetached refused a null body"},
-    {"PhysicsBodySetUserData", [](const Handles&) { PhysicsBodySetUserData(nullptr, "abc", 3); return true; },
+    {"PhysicsBodySetUserData",
+        [](const Handles&) {
+            PhysicsBodySetUserData(nullptr, "abc", 3);
+            return true;
+        },
         "PhysicsBodySetUserData refused a null body"},
 
     // Body motion
     {"SetPhysicsBodyLinearDamping",
-        [](const Handles& h) { SetPhysicsBodyLinearDamping(h.world, nullptr, 1.0f); return true; },
+        [](const Handles& h) {
+            SetPhysicsBodyLinearDamping(h.world, nullptr, 1.0f);
+            return true;
+        },
         "SetPhysicsBodyLinearDamping refused a null body"},
     {"SetPhysicsBodyLinearAndAngularDamping",
-        [](const Handles& h) { SetPhysicsBodyLinearAndAngularDamping(nullptr, h.body, 1.0f, 1.0f); return true; },
+        [](const Handles& h) {
+            SetPhysicsBodyLinearAndAngularDamping(nullptr, h.body, 1.0f, 1.0f);
+            return true;
+        },
         "SetPhysicsBodyLinearAndAngularDamping refused a null world"},
     {"ReadPhysicsBodyTransform without body",
         [](const Handles& h) {
@@ -208,69 +264,143 @@ const NullCase nullCases[] = {
             return angular.x == 1;
         },
         "ReadPhysicsBodyVelocity refused a null velocity record"},
-    {"GiveImpulse", [](const Handles& h) { GiveImpulse(nullptr, h.body, Push); return true; },
+    {"GiveImpulse",
+        [](const Handles& h) {
+            GiveImpulse(nullptr, h.body, Push);
+            return true;
+        },
         "GiveImpulse refused a null world"},
-    {"GiveAngularImpulse", [](const Handles& h) { GiveAngularImpulse(h.world, nullptr, Push); return true; },
+    {"GiveAngularImpulse",
+        [](const Handles& h) {
+            GiveAngularImpulse(h.world, nullptr, Push);
+            return true;
+        },
         "GiveAngularImpulse refused a null body"},
-    {"SetBodyVelocity", [](const Handles& h) { SetBodyVelocity(h.world, nullptr, Push); return true; },
+    {"SetBodyVelocity",
+        [](const Handles& h) {
+            SetBodyVelocity(h.world, nullptr, Push);
+            return true;
+        },
         "SetBodyVelocity refused a null body"},
-    {"SetBodyAngularVelocity", [](const Handles& h) { SetBodyAngularVelocity(nullptr, h.body, Push); return true; },
+    {"SetBodyAngularVelocity",
+        [](const Handles& h) {
+            SetBodyAngularVelocity(nullptr, h.body, Push);
+            return true;
+        },
         "SetBodyAngularVelocity refused a null world"},
     {"SetBodyVelocityAndAngularVelocity",
-        [](const Handles& h) { SetBodyVelocityAndAngularVelocity(h.world, nullptr, Push, Push); return true; },
+        [](const Handles& h) {
+            SetBodyVelocityAndAngularVelocity(h.world, nullptr, Push, Push);
+            return true;
+        },
         "SetBodyVelocityAndAngularVelocity refused a null body"},
-    {"SetBodyPosition", [](const Handles& h) { SetBodyPosition(h.world, nullptr, Spot, true); return true; },
+    {"SetBodyPosition",
+        [](const Handles& h) {
+            SetBodyPosition(h.world, nullptr, Spot, true);
+            return true;
+        },
         "SetBodyPosition refused a null body"},
     {"SetBodyPositionAndRotation",
-        [](const Handles& h) { SetBodyPositionAndRotation(nullptr, h.body, Spot, Identity, true); return true; },
+        [](const Handles& h) {
+            SetBodyPositionAndRotation(nullptr, h.body, Spot, Identity, true);
+            return true;
+        },
         "SetBodyPositionAndRotation refused a null world"},
-    {"SetBodyAllowSleep", [](const Handles& h) { SetBodyAllowSleep(h.world, nullptr, false); return true; },
+    {"SetBodyAllowSleep",
+        [](const Handles& h) {
+            SetBodyAllowSleep(h.world, nullptr, false);
+            return true;
+        },
         "SetBodyAllowSleep refused a null body"},
     {"FixBodyYCoordinateToZero", [](const Handles& h) { return !FixBodyYCoordinateToZero(nullptr, h.body); },
         "FixBodyYCoordinateToZero refused a null world"},
     {"ChangeBodyShape without shape",
-        [](const Handles& h) { ChangeBodyShape(h.world, h.body, nullptr, true); return true; },
+        [](const Handles& h) {
+            ChangeBodyShape(h.world, h.body, nullptr, true);
+            return true;
+        },
         "ChangeBodyShape refused a null shape"},
     {"ChangeBodyShape without body",
-        [](const Handles& h) { ChangeBodyShape(h.world, nullptr, h.shape, true); return true; },
+        [](const Handles& h) {
+            ChangeBodyShape(h.world, nullptr, h.shape, true);
+            return true;
+        },
         "ChangeBodyShape refused a null body"},
 
     // Body control and axis locks
     {"SetBodyControl without world",
-        [](const Handles& h) { SetBodyControl(nullptr, h.body, Push, Identity, 1.0f); return true; },
+        [](const Handles& h) {
+            SetBodyControl(nullptr, h.body, Push, Identity, 1.0f);
+            return true;
+        },
         "Invalid call to physics body applying control"},
-    {"DisableBodyControl without body", [](const Handles& h) { DisableBodyControl(h.world, nullptr); return true; },
+    {"DisableBodyControl without body",
+        [](const Handles& h) {
+            DisableBodyControl(h.world, nullptr);
+            return true;
+        },
         nullptr},
     {"PhysicsBodyAddAxisLock",
-        [](const Handles& h) { PhysicsBodyAddAxisLock(h.world, nullptr, Push, true); return true; },
+        [](const Handles& h) {
+            PhysicsBodyAddAxisLock(h.world, nullptr, Push, true);
+            return true;
+        },
         "PhysicsBodyAddAxisLock refused a null body"},
 
     // Body collisions
     {"PhysicsBodySetCollisionEnabledState",
-        [](const Handles& h) { PhysicsBodySetCollisionEnabledState(h.world, nullptr, false); return true; },
+        [](const Handles& h) {
+            PhysicsBodySetCollisionEnabledState(h.world, nullptr, false);
+            return true;
+        },
         "PhysicsBodySetCollisionEnabledState refused a null body"},
     {"PhysicsBodyAddCollisionIgnore without other body",
-        [](const Handles& h) { PhysicsBodyAddCollisionIgnore(h.world, h.body, nullptr); return true; },
+        [](const Handles& h) {
+            PhysicsBodyAddCollisionIgnore(h.world, h.body, nullptr);
+            return true;
+        },
         "PhysicsBodyAddCollisionIgnore refused a null other body"},
     {"PhysicsBodyRemoveCollisionIgnore without other body",
-        [](const Handles& h) { PhysicsBodyRemoveCollisionIgnore(h.world, h.body, nullptr); return true; },
+        [](const Handles& h) {
+            PhysicsBodyRemoveCollisionIgnore(h.world, h.body, nullptr);
+            return true;
+        },
         "PhysicsBodyRemoveCollisionIgnore refused a null other body"},
     {"PhysicsBodyClearCollisionIgnores",
-        [](const Handles& h) { PhysicsBodyClearCollisionIgnores(nullptr, h.body); return true; },
+        [](const Handles& h) {
+            PhysicsBodyClearCollisionIgnores(nullptr, h.body);
+            return true;
+        },
         "PhysicsBodyClearCollisionIgnores refused a null world"},
     {"PhysicsBodySetCollisionIgnores without ignored body",
-        [](const Handles& h) { PhysicsBodySetCollisionIgnores(h.world, h.body, nullptr, 1); return true; },
+        [](const Handles& h) {
+            PhysicsBodySetCollisionIgnores(h.world, h.body, nullptr, 1);
+            return true;
+        },
         "PhysicsBodySetCollisionIgnores refused a null ignored body"},
     {"PhysicsBodySetCollisionIgnores of none",
-        [](const Handles& h) { PhysicsBodySetCollisionIgnores(h.world, h.body, nullptr, 0); return true; }, nullptr},
+        [](const Handles& h) {
+            PhysicsBodySetCollisionIgnores(h.world, h.body, nullptr, 0);
+            return true;
+        },
+        nullptr},
     {"PhysicsBodyClearAndSetSingleIgnore without other body",
-        [](const Handles& h) { PhysicsBodyClearAndSetSingleIgnore(h.world, h.body, nullptr); return true; },
+        [](const Handles& h) {
+            PhysicsBodyClearAndSetSingleIgnore(h.world, h.body, nullptr);
+            return true;
+        },
         "PhysicsBodyClearAndSetSingleIgnore refused a null other body"},
     {"PhysicsBodyAddCollisionFilter",
-        [](const Handles& h) { PhysicsBodyAddCollisionFilter(h.world, nullptr, nullptr); return true; },
+        [](const Handles& h) {
+            PhysicsBodyAddCollisionFilter(h.world, nullptr, nullptr);
+            return true;
+        },
         "PhysicsBodyAddCollisionFilter refused a null body"},
     {"PhysicsBodyDisableCollisionFilter",
-        [](const Handles& h) { PhysicsBodyDisableCollisionFilter(nullptr, h.body); return true; },
+        [](const Handles& h) {
+            PhysicsBodyDisableCollisionFilter(nullptr, h.body);
+            return true;
+        },
         "PhysicsBodyDisableCollisionFilter refused a null world"},
     {"PhysicsBodyEnableCollisionRecording",
         [](const Handles& h) {
@@ -279,10 +409,16 @@ const NullCase nullCases[] = {
         },
         "PhysicsBodyEnableCollisionRecording refused a null body"},
     {"PhysicsBodyDisableCollisionRecording",
-        [](const Handles& h) { PhysicsBodyDisableCollisionRecording(h.world, nullptr); return true; },
+        [](const Handles& h) {
+            PhysicsBodyDisableCollisionRecording(h.world, nullptr);
+            return true;
+        },
         "PhysicsBodyDisableCollisionRecording refused a null body"},
     {"PhysicsBodyForceClearRecordingTargets",
-        [](const Handles&) { PhysicsBodyForceClearRecordingTargets(nullptr); return true; },
+        [](const Handles&) {
+            PhysicsBodyForceClearRecordingTargets(nullptr);
+            return true;
+        },
         "PhysicsBodyForceClearRecordingTargets refused a null body"},
 };
 
@@ -336,5 +472,5 @@ TEST_P(NullHandle, IsRefusedWithTheNeutralResultOrIgnored)
     EXPECT_FALSE(PhysicsBodyIsDetached(body));
 }
 
-INSTANTIATE_TEST_SUITE_P(NullHandles, NullHandle, ::testing::ValuesIn(nullCases),
-    [](const auto& info) { return ReadableName(info); });
+INSTANTIATE_TEST_SUITE_P(
+    NullHandles, NullHandle, ::testing::ValuesIn(nullCases), [](const auto& info) { return ReadableName(info); });

@@ -62,8 +62,8 @@ protected:
         return Count(cNoShapeMessage, cError) == before;
     }
 
-    static SubShapeDefinition Record(ShapeWrapper* shape, JVecF3 position, JQuat rotation = JQuat{0, 0, 0, 1},
-        uint32_t userData = 0)
+    static SubShapeDefinition Record(
+        ShapeWrapper* shape, JVecF3 position, JQuat rotation = JQuat{0, 0, 0, 1}, uint32_t userData = 0)
     {
         return SubShapeDefinition{rotation, position, userData, shape};
     }

@@ -29,7 +29,8 @@ TEST_F(shapes_ApiCreation, RefusedBuildsHoldNoShapeAndTellWhy)
     const JVecF3 onALine[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
     const JVecF3 tetrahedron[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     ShapeWrapper* sphere = CreateSphereShape(1.0f, 1.0f);
-    SubShapeDefinition badRotation[] = {Record(sphere, JVecF3{0, 0, 0}, JQuat{cNaN, 0, 0, 1}), Record(sphere, JVecF3{1, 0, 0})};
+    SubShapeDefinition badRotation[] = {
+        Record(sphere, JVecF3{0, 0, 0}, JQuat{cNaN, 0, 0, 1}), Record(sphere, JVecF3{1, 0, 0})};
 
     struct Case
     {
@@ -119,8 +120,8 @@ TEST_F(shapes_ApiCreation, CompoundKeepsItsChildrenAfterTheirHandlesAreReleased)
 {
     ShapeWrapper* box = CreateBoxShape(0.5f, 2.0f);
     ShapeWrapper* sphere = CreateSphereShape(1.0f, 1.0f);
-    SubShapeDefinition records[] = {
-        Record(box, JVecF3{-3, 0, 0}), Record(sphere, JVecF3{3, 0, 0}), Record(box, JVecF3{0, 3, 0}, JQuat{0, 0.6f, 0, 0.8f})};
+    SubShapeDefinition records[] = {Record(box, JVecF3{-3, 0, 0}), Record(sphere, JVecF3{3, 0, 0}),
+        Record(box, JVecF3{0, 3, 0}, JQuat{0, 0.6f, 0, 0.8f})};
     const float expected = 2 * ShapeGetMass(box) + ShapeGetMass(sphere);
     ShapeWrapper* compound = CreateStaticCompoundShape(records, 3);
     ReleaseShape(box);

@@ -24,7 +24,11 @@ TEST_F(shapes_ApiMass, ShapesWeighDensityTimesVolume)
 {
     const MassCase cases[] = {
         {"cube of half extent 0.5", [] { return CreateBoxShape(0.5f, 1.0f); }, 1.0f},
-        {"box (1, 2, 3) of density 10", [] { return CreateBoxShapeWithDimensions(JVecF3{1, 2, 3}, 10.0f); }, 480.0f},
+        {"box (1, 2, 3) of density 10",
+            [] {
+                return CreateBoxShapeWithDimensions(JVecF3{1, 2, 3}, 10.0f);
+            },
+            480.0f},
         {"cube smaller than its convex radius", [] { return CreateBoxShape(0.01f, 1.0f); }, 8.0e-6f},
         {"unit sphere", [] { return CreateSphereShape(1.0f, 1.0f); }, 4.0f / 3.0f * cPi},
         {"sphere of density 0", [] { return CreateSphereShape(1.0f, 0.0f); }, 0.0f},

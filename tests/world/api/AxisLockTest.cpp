@@ -11,8 +11,7 @@ using WorldTest::Identity;
 using WorldTest::LogCapture;
 using WorldTest::StepLength;
 
-namespace
-{
+namespace {
 
 class AxisLockApi : public ::testing::Test
 {
@@ -72,15 +71,9 @@ protected:
     std::vector<PhysicsBody*> bodies;
 };
 
-double Component(JVec3 vector, int axis)
-{
-    return axis == 0 ? vector.x : axis == 1 ? vector.y : vector.z;
-}
+double Component(JVec3 vector, int axis) { return axis == 0 ? vector.x : axis == 1 ? vector.y : vector.z; }
 
-float Component(JQuat rotation, int axis)
-{
-    return axis == 0 ? rotation.x : axis == 1 ? rotation.y : rotation.z;
-}
+float Component(JQuat rotation, int axis) { return axis == 0 ? rotation.x : axis == 1 ? rotation.y : rotation.z; }
 
 } // namespace
 
@@ -90,7 +83,7 @@ TEST_F(AxisLockApi, LockedCoordinatesAndRotationsHoldExactly)
     {
         JVecF3 axis;
         bool lockRotation;
-        bool held[3];     // coordinates that must not change
+        bool held[3]; // coordinates that must not change
         int onlyTurnAxis; // the one axis the body may turn about; -1: any, 3: none
     };
     const Case cases[] = {

@@ -7,8 +7,7 @@
 #include "WorldTestSupport.h"
 #include "quilex_native.h"
 
-namespace WorldTest
-{
+namespace WorldTest {
 
 // One world with a captured log, a 1 m box of mass 1000 and readers of a body's state,
 // all through the exports. Bodies made with Track are destroyed and released at the end.

@@ -15,8 +15,7 @@ using WorldTest::BodyApiFixture;
 using WorldTest::ExpectNear;
 using WorldTest::Identity;
 
-namespace
-{
+namespace {
 constexpr float Pi = 3.14159265f;
 constexpr JVecF3 Still{0.0f, 0.0f, 0.0f};
 

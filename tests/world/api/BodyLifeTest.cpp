@@ -10,8 +10,7 @@
 using WorldTest::Identity;
 using WorldTest::LogCapture;
 
-namespace
-{
+namespace {
 constexpr JVec3 Origin{0.0, 0.0, 0.0};
 
 class BodyLifeApi : public ::testing::Test
@@ -233,8 +232,8 @@ TEST_F(BodyLifeApi, ReleasingADetachedBodyReportsItsRecordedWorld)
     PhysicsBody* body = CreateMoving(true);
     PhysicalWorldDetachBody(world, body);
     ReleasePhysicsBodyReference(body);
-    EXPECT_EQ(log.Count("PhysicsBody deleted while it is still in the world, this is going to cause memory corruption!"),
-        1);
+    EXPECT_EQ(
+        log.Count("PhysicsBody deleted while it is still in the world, this is going to cause memory corruption!"), 1);
 }
 
 TEST_F(BodyLifeApi, SensorIsAlwaysAdded)

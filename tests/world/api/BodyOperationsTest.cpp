@@ -16,8 +16,7 @@ using WorldTest::ExpectNear;
 using WorldTest::Identity;
 using WorldTest::StepLength;
 
-namespace
-{
+namespace {
 constexpr float Pi = 3.14159265f;
 constexpr float MaxAngularSpeed = 0.25f * Pi * 60.0f;
 // Moment of inertia of the fixture's box (1 m edge, 1000 kg) about any axis.
@@ -134,8 +133,8 @@ TEST_F(BodyOperationsApi, VelocitySettersZeroLockedAxesAndClampToTheMaximumSpeed
         {"too fast keeps its direction", None, false, Call::Velocity, {600, 800, 0}, None, {300, 400, 0}, None},
         {"too fast spin", None, false, Call::AngularVelocity, None, {100, 0, 0}, None, {MaxAngularSpeed, 0, 0}},
         {"only rotation about y", YAxis, true, Call::AngularVelocity, None, {1, 2, 3}, None, {0, 2, 0}},
-        {"angular impulse about y only", YAxis, true, Call::AngularImpulse, None,
-            {BoxInertia, BoxInertia, BoxInertia}, None, {0, 1, 0}},
+        {"angular impulse about y only", YAxis, true, Call::AngularImpulse, None, {BoxInertia, BoxInertia, BoxInertia},
+            None, {0, 1, 0}},
         {"both at once", YAxis, false, Call::Both, {1, 2, 3}, {0, 0, 1}, {1, 0, 3}, {0, 0, 1}},
     };
 
@@ -196,16 +195,26 @@ TEST_F(BodyOperationsApi, PositionSettersWakeTheBodyOnlyWhenAsked)
         bool expectFalls;
     };
     const Case cases[] = {
-        {"position without activation", [](auto w, auto b, double x) { SetBodyPosition(w, b, {x, 6, 0}, false); },
+        {"position without activation",
+            [](auto w, auto b, double x) {
+                SetBodyPosition(w, b, {x, 6, 0}, false);
+            },
             6.0, false},
-        {"position with activation", [](auto w, auto b, double x) { SetBodyPosition(w, b, {x, 6, 0}, true); }, 6.0,
-            true},
+        {"position with activation",
+            [](auto w, auto b, double x) {
+                SetBodyPosition(w, b, {x, 6, 0}, true);
+            },
+            6.0, true},
         {"unchanged transform without activation",
-            [](auto w, auto b, double x) { SetBodyPositionAndRotation(w, b, {x, 5, 0}, Identity, false); }, 5.0,
-            false},
+            [](auto w, auto b, double x) {
+                SetBodyPositionAndRotation(w, b, {x, 5, 0}, Identity, false);
+            },
+            5.0, false},
         {"unchanged transform with activation",
-            [](auto w, auto b, double x) { SetBodyPositionAndRotation(w, b, {x, 5, 0}, Identity, true); }, 5.0,
-            true},
+            [](auto w, auto b, double x) {
+                SetBodyPositionAndRotation(w, b, {x, 5, 0}, Identity, true);
+            },
+            5.0, true},
     };
 
     std::vector<PhysicsBody*> bodies;
@@ -407,17 +416,36 @@ TEST_F(BodyOperationsApi, EveryOperationOnADestroyedBodyFailsWithItsMessage)
                 ExpectNear(velocity, JVecF3{0, 0, 0}, 0.0f);
                 ExpectNear(angularVelocity, JVecF3{0, 0, 0}, 0.0f);
             }},
-        {"Couldn't lock body for giving impulse", [](auto w, auto b) { GiveImpulse(w, b, {1, 0, 0}); }},
-        {"Couldn't lock body for giving angular impulse", [](auto w, auto b) { GiveAngularImpulse(w, b, {1, 0, 0}); }},
-        {"Couldn't lock body for setting velocity", [](auto w, auto b) { SetBodyVelocity(w, b, {1, 0, 0}); }},
+        {"Couldn't lock body for giving impulse",
+            [](auto w, auto b) {
+                GiveImpulse(w, b, {1, 0, 0});
+            }},
+        {"Couldn't lock body for giving angular impulse",
+            [](auto w, auto b) {
+                GiveAngularImpulse(w, b, {1, 0, 0});
+            }},
+        {"Couldn't lock body for setting velocity",
+            [](auto w, auto b) {
+                SetBodyVelocity(w, b, {1, 0, 0});
+            }},
         {"Couldn't lock body for setting angular velocity",
-            [](auto w, auto b) { SetBodyAngularVelocity(w, b, {1, 0, 0}); }},
+            [](auto w, auto b) {
+                SetBodyAngularVelocity(w, b, {1, 0, 0});
+            }},
         {"Couldn't lock body for setting velocity and angular velocity",
-            [](auto w, auto b) { SetBodyVelocityAndAngularVelocity(w, b, {1, 0, 0}, {1, 0, 0}); }},
+            [](auto w, auto b) {
+                SetBodyVelocityAndAngularVelocity(w, b, {1, 0, 0}, {1, 0, 0});
+            }},
         {"Couldn't lock body for setting allow sleep", [](auto w, auto b) { SetBodyAllowSleep(w, b, false); }},
         {"Can't lock body for y-position fix", [](auto w, auto b) { EXPECT_FALSE(FixBodyYCoordinateToZero(w, b)); }},
-        {"", [](auto w, auto b) { SetBodyPosition(w, b, {1, 1, 1}, true); }},
-        {"", [](auto w, auto b) { SetBodyPositionAndRotation(w, b, {1, 1, 1}, Identity, true); }},
+        {"",
+            [](auto w, auto b) {
+                SetBodyPosition(w, b, {1, 1, 1}, true);
+            }},
+        {"",
+            [](auto w, auto b) {
+                SetBodyPositionAndRotation(w, b, {1, 1, 1}, Identity, true);
+            }},
         {"", [sphere](auto w, auto b) { ChangeBodyShape(w, b, sphere, true); }},
     };
 
@@ -455,8 +483,8 @@ TEST_F(BodyOperationsApi, RotationsReadBackAsSetAndStayExactWhileNothingTurnsThe
         JQuat afterCreation;
     };
     // Odd bodies get a lopsided compound, whose principal axes are turned in its frame.
-    SubShapeDefinition parts[] = {{Identity, JVecF3{0, 0, 0}, 0, box},
-        {RotationAbout(JVecF3{0, 0, 1}, 0.5f), JVecF3{1.0f, 0.5f, 0.2f}, 0, box}};
+    SubShapeDefinition parts[] = {
+        {Identity, JVecF3{0, 0, 0}, 0, box}, {RotationAbout(JVecF3{0, 0, 1}, 0.5f), JVecF3{1.0f, 0.5f, 0.2f}, 0, box}};
     ShapeWrapper* lopsided = CreateStaticCompoundShape(parts, 2);
 
     std::vector<Placed> placed;

@@ -14,8 +14,7 @@ using WorldTest::Identity;
 using WorldTest::LogCapture;
 using WorldTest::StepLength;
 
-namespace
-{
+namespace {
 class CollisionRecordingApi : public ::testing::Test
 {
 protected:

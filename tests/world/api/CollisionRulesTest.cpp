@@ -18,8 +18,7 @@ using WorldTest::Identity;
 using WorldTest::LogCapture;
 using WorldTest::StepLength;
 
-namespace
-{
+namespace {
 std::mutex filterMutex;
 std::vector<PhysicsCollision> filterCalls;
 
@@ -85,10 +84,7 @@ struct RuleCase
 };
 
 // Test listings show the case's name, not the bytes of its callable.
-void PrintTo(const RuleCase& ruleCase, std::ostream* stream)
-{
-    *stream << ruleCase.name;
-}
+void PrintTo(const RuleCase& ruleCase, std::ostream* stream) { *stream << ruleCase.name; }
 
 const RuleCase ruleCases[] = {
     {"no rules", [](auto, auto, auto) {}, true},
@@ -149,16 +145,15 @@ TEST_P(CollisionRuleCases, DecideWhetherTheBodiesTouch)
     EXPECT_EQ(log.CountAtLevel(3), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, CollisionRuleCases, ::testing::ValuesIn(ruleCases),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (auto& character : name)
-        {
-            if (!std::isalnum(static_cast<unsigned char>(character)))
-                character = '_';
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rules, CollisionRuleCases, ::testing::ValuesIn(ruleCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (auto& character : name)
+    {
+        if (!std::isalnum(static_cast<unsigned char>(character)))
+            character = '_';
+    }
+    return name;
+});
 
 TEST_F(CollisionRulesApi, RulesChangedBetweenCallsApplyToTouchingBodies)
 {

@@ -13,8 +13,7 @@
 using WorldTest::Identity;
 using WorldTest::LogCapture;
 
-namespace
-{
+namespace {
 
 constexpr char NoStorage[] = "Physics ray collection given no storage space for results";
 
@@ -122,12 +121,12 @@ TEST_F(RayCastApi, RayLengthAndStartDecideTheHits)
         float firstFraction;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {9, 0, 0}, 1, 0.5f},   // the box face 4.5 away on a ray of length 9
+        {{0, 0, 0}, {9, 0, 0}, 1, 0.5f}, // the box face 4.5 away on a ray of length 9
         {{5.2, 0.1, 0}, {0, 3, 0}, 1, 0.0f}, // starts inside the box
-        {{5, 0, 0}, {0, 0, 0}, 1, 0.0f},     // no length, inside the box
-        {{0, 3, 0}, {20, 0, 0}, 0, 0.0f},    // passes above everything
-        {{0, 0, 0}, {-20, 0, 0}, 0, 0.0f},   // points away
-        {{0, 0, 0}, {4.4f, 0, 0}, 0, 0.0f},  // ends short of the box
+        {{5, 0, 0}, {0, 0, 0}, 1, 0.0f}, // no length, inside the box
+        {{0, 3, 0}, {20, 0, 0}, 0, 0.0f}, // passes above everything
+        {{0, 0, 0}, {-20, 0, 0}, 0, 0.0f}, // points away
+        {{0, 0, 0}, {4.4f, 0, 0}, 0, 0.0f}, // ends short of the box
     };
     for (const Case& c : cases)
     {

@@ -17,8 +17,7 @@
 using WorldTest::LogCapture;
 using WorldTest::StepLength;
 
-namespace
-{
+namespace {
 class WorldApi : public ::testing::Test
 {
 protected:
@@ -65,18 +64,14 @@ TEST_F(WorldApi, ShortDeltasAccumulateIntoOneStep)
     EXPECT_FALSE(ProcessPhysicalWorld(world, 0.0f));
 }
 
-namespace
-{
+namespace {
 struct BadDelta
 {
     const char* name;
     float delta;
 };
 
-void PrintTo(const BadDelta& value, std::ostream* out)
-{
-    *out << value.name;
-}
+void PrintTo(const BadDelta& value, std::ostream* out) { *out << value.name; }
 
 class WorldApiBadDelta : public WorldApi, public ::testing::WithParamInterface<BadDelta>
 {
@@ -112,9 +107,9 @@ TEST_P(WorldApiBadDelta, IsRefusedByBothCallsAndLeavesTheAccumulator)
 INSTANTIATE_TEST_SUITE_P(Deltas, WorldApiBadDelta,
     ::testing::Values(BadDelta{"NotANumber", std::numeric_limits<float>::quiet_NaN()},
         BadDelta{"Infinite", std::numeric_limits<float>::infinity()},
-        BadDelta{"NegativeInfinite", -std::numeric_limits<float>::infinity()},
-        BadDelta{"Huge", 1e30f}, BadDelta{"NegativeHuge", -1e30f}, BadDelta{"TwoToTheNineteen", 524288.0f},
-        BadDelta{"ReachingTheBound", 63.99f}, BadDelta{"NegativeReachingTheBound", -64.01f}),
+        BadDelta{"NegativeInfinite", -std::numeric_limits<float>::infinity()}, BadDelta{"Huge", 1e30f},
+        BadDelta{"NegativeHuge", -1e30f}, BadDelta{"TwoToTheNineteen", 524288.0f}, BadDelta{"ReachingTheBound", 63.99f},
+        BadDelta{"NegativeReachingTheBound", -64.01f}),
     [](const ::testing::TestParamInfo<BadDelta>& info) { return std::string(info.param.name); });
 
 TEST_F(WorldApi, LongestAcceptedDeltaReturns)
