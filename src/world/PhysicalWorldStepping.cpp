@@ -80,7 +80,16 @@ void PhysicalWorld::ProcessInBackground(float delta)
         return;
     }
 
-    QueueFunctionTask(TaskSystem::Get(), [this]() { StepAllPhysicsStepsInBackground(); });
+    try
+    {
+        QueueFunctionTask(TaskSystem::Get(), [this]() { StepAllPhysicsStepsInBackground(); });
+    }
+    catch (...)
+    {
+        // Nothing was queued: a wait must not spin on a run that never starts.
+        backgroundRunning.store(false);
+        throw;
+    }
 }
 
 bool PhysicalWorld::AddToAccumulator(float delta)
@@ -117,8 +126,14 @@ bool PhysicalWorld::RunDueSteps()
 
 void PhysicalWorld::StepAllPhysicsStepsInBackground()
 {
+    // The running flag is cleared however the steps end, also by an exception where the run
+    // went to the queuing thread itself, so a failed run never leaves the host's wait spinning.
+    struct RunEnd
+    {
+        std::atomic<bool>& running;
+        ~RunEnd() { running.exchange(false); }
+    } runEnd{backgroundRunning};
     RunDueSteps();
-    backgroundRunning.exchange(false);
 }
 
 bool PhysicalWorld::WaitForPhysicsToComplete()
