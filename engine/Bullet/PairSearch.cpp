@@ -44,23 +44,15 @@ void PairSearch::MoveAndFindPairs(btDbvtBroadphase& ioBroadphase, btDispatcher* 
     mJobs.resize(size_t(ioRunner.NumJobsFor(mMoved.size(), cMinLeavesPerJob)));
     for (JobPairs& job : mJobs)
         job.mPairs.clear();
-    std::atomic<size_t> next{0};
-    const size_t batch = std::max<size_t>(1, mMoved.size() / (mJobs.size() * 4));
-    ioRunner.RunParallel("FindPairs", int(mJobs.size()), [&](int inJob) {
-        JobPairs& job = mJobs[size_t(inJob)];
-        for (;;)
-        {
-            const size_t begin = next.fetch_add(batch, std::memory_order_relaxed);
-            if (begin >= mMoved.size())
-                break;
-            const size_t end = std::min(begin + batch, mMoved.size());
-            for (size_t i = begin; i < end; ++i)
+    ioRunner.ForEachRangeOnJobs(
+        "FindPairs", mMoved.size(), int(mJobs.size()), [&](int inJob, size_t inBegin, size_t inEnd) {
+            JobPairs& job = mJobs[size_t(inJob)];
+            for (size_t i = inBegin; i < inEnd; ++i)
             {
                 FindPairsOf(ioBroadphase, ioBroadphase.m_sets[0], *mMoved[i], job);
                 FindPairsOf(ioBroadphase, ioBroadphase.m_sets[1], *mMoved[i], job);
             }
-        }
-    });
+        });
 
     // Sorted by proxy id, the pairs go into the cache in the same order whatever job found them.
     mNewPairs.clear();

@@ -45,8 +45,7 @@ public:
     }
 
     // inFunction(begin, end) over consecutive ranges that together cover [0, inCount) once, on
-    // one job per thread, each job taking ranges of about a quarter of its share until none
-    // are left; fewer jobs when there are fewer than inMinPerJob items per job.
+    // one job per thread; fewer jobs when there are fewer than inMinPerJob items per job.
     template <class Function>
     void ForEachRange(const char* inName, size_t inCount, size_t inMinPerJob, const Function& inFunction)
     {
@@ -58,15 +57,25 @@ public:
             inFunction(size_t(0), inCount);
             return;
         }
-        const size_t batch = std::max<size_t>(1, inCount / (size_t(numJobs) * 4));
+        ForEachRangeOnJobs(
+            inName, inCount, numJobs, [&inFunction](int, size_t inBegin, size_t inEnd) { inFunction(inBegin, inEnd); });
+    }
+
+    // inFunction(job, begin, end) over consecutive ranges that together cover [0, inCount) once,
+    // on inNumJobs jobs numbered from 0, each job taking ranges of about a quarter of its share
+    // until none are left; for work that keeps its results per job.
+    template <class Function>
+    void ForEachRangeOnJobs(const char* inName, size_t inCount, int inNumJobs, const Function& inFunction)
+    {
+        const size_t batch = std::max<size_t>(1, inCount / (size_t(inNumJobs) * 4));
         std::atomic<size_t> next{0};
-        RunJobs(inName, numJobs, [&](int) {
+        RunParallel(inName, inNumJobs, [&](int inJob) {
             for (;;)
             {
                 const size_t begin = next.fetch_add(batch, std::memory_order_relaxed);
                 if (begin >= inCount)
                     break;
-                inFunction(begin, std::min(begin + batch, inCount));
+                inFunction(inJob, begin, std::min(begin + batch, inCount));
             }
         });
     }

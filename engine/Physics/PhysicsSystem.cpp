@@ -182,8 +182,7 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, PhaseRunner& ioRunner
         errors |= EPhysicsUpdateError::ContactConstraintsFull;
     clock.Lap(mPhaseTimes.mNarrowPhase);
 
-    // The constraint solver, on this thread; ioRunner holds the update's job system and
-    // barrier for jobs of its own. The islands it builds are timed apart.
+    // The constraint solver, serial, on this thread. The islands it builds are timed apart.
     mWorld->Solve(inDeltaTime, mPhysicsSettings);
     clock.Lap(mPhaseTimes.mSolver);
     const double islandSeconds = mWorld->TakeIslandSeconds();
@@ -202,23 +201,15 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, PhaseRunner& ioRunner
 
 void PhysicsSystem::RunNarrowPhase(PhaseRunner& ioRunner)
 {
-    // About two narrow-phase jobs per thread, fewer when there are few pairs: a job that wakes
-    // a thread for a handful of pairs costs more than it saves.
+    // One narrow-phase job per thread, fewer when there are few pairs: a job that wakes a
+    // thread for a handful of pairs costs more than it saves.
     const size_t numPairs = mWorld->GetNumPairs();
     const int numJobs = ioRunner.NumJobsFor(numPairs, cMinPairsPerJob);
     mNarrowPhaseContexts.resize(size_t(numJobs));
     for (NarrowPhaseContext& context : mNarrowPhaseContexts)
         context.Clear();
-    const size_t batch = std::max<size_t>(1, numPairs / (size_t(numJobs) * 4));
-    std::atomic<size_t> nextPair{0};
-    ioRunner.RunParallel("NarrowPhase", numJobs, [&](int inJob) {
-        for (;;)
-        {
-            const size_t begin = nextPair.fetch_add(batch, std::memory_order_relaxed);
-            if (begin >= numPairs)
-                break;
-            mWorld->ProcessPairs(begin, std::min(begin + batch, numPairs), mNarrowPhaseContexts[size_t(inJob)]);
-        }
+    ioRunner.ForEachRangeOnJobs("NarrowPhase", numPairs, numJobs, [&](int inJob, size_t inBegin, size_t inEnd) {
+        mWorld->ProcessPairs(inBegin, inEnd, mNarrowPhaseContexts[size_t(inJob)]);
     });
 }
 
