@@ -120,10 +120,10 @@ struct Entry
 
 PhysicsBody* Created(HugeRotationFixture& f, PhysicsBody* body) { return f.Track(body); }
 
-PhysicsBody* Repositioned(HugeRotationFixture& f, PhysicsBody* body, JQuat rotation)
+PhysicsBody* Repositioned(HugeRotationFixture& f, PhysicsBody* body, JQuat rotation, bool activate)
 {
     f.Track(body);
-    SetBodyPositionAndRotation(f.world, body, Beside, rotation, true);
+    SetBodyPositionAndRotation(f.world, body, Beside, rotation, activate);
     return body;
 }
 
@@ -147,11 +147,18 @@ const Entry entries[] = {
         }},
     {"SetBodyPositionAndRotation on a static body",
         [](HugeRotationFixture& f, JQuat r) {
-            return Repositioned(f, PhysicalWorldCreateStaticBody(f.world, f.box, JVec3{0, 0.5, 4}, Turned, true), r);
+            return Repositioned(
+                f, PhysicalWorldCreateStaticBody(f.world, f.box, JVec3{0, 0.5, 4}, Turned, true), r, false);
         }},
     {"SetBodyPositionAndRotation on a moving body",
         [](HugeRotationFixture& f, JQuat r) {
-            return Repositioned(f, PhysicalWorldCreateMovingBody(f.world, f.box, JVec3{0, 0.5, 4}, Turned, true), r);
+            return Repositioned(
+                f, PhysicalWorldCreateMovingBody(f.world, f.box, JVec3{0, 0.5, 4}, Turned, true), r, true);
+        }},
+    {"SetBodyPositionAndRotation on a moving body without activation",
+        [](HugeRotationFixture& f, JQuat r) {
+            return Repositioned(
+                f, PhysicalWorldCreateMovingBody(f.world, f.box, JVec3{0, 0.5, 4}, Turned, true), r, false);
         }},
 };
 
