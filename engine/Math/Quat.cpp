@@ -2,6 +2,8 @@
 
 #include "engine/Math/Trigonometry.h"
 
+#include <algorithm>
+
 namespace JPH {
 
 Quat Quat::sRotation(Vec3 inAxis, float inAngle)
@@ -24,6 +26,13 @@ Quat Quat::sFromTo(Vec3 inFrom, Vec3 inTo)
     }
     const Vec3 v = inFrom.Cross(inTo);
     return Quat(v.GetX(), v.GetY(), v.GetZ(), w).Normalized();
+}
+
+Quat Quat::NormalizedByLargest() const
+{
+    const float largest = std::max({std::fabs(mX), std::fabs(mY), std::fabs(mZ), std::fabs(mW)});
+    const Quat scaled = *this / largest;
+    return scaled / scaled.Length();
 }
 
 void Quat::GetAxisAngle(Vec3& outAxis, float& outAngle) const

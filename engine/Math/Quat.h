@@ -3,6 +3,8 @@
 #include "engine/Math/Vec3.h"
 #include "engine/Math/Vec4.h"
 
+#include <cfloat>
+
 namespace JPH {
 
 /// Rotation quaternion (x, y, z, w) with w the real part. Nothing is normalised implicitly:
@@ -82,8 +84,14 @@ public:
     constexpr float LengthSq() const { return Dot(*this); }
     /// Norm.
     float Length() const { return std::sqrt(LengthSq()); }
-    /// Unit quaternion of the same rotation; NaN for the zero quaternion.
-    Quat Normalized() const { return *this / Length(); }
+    /// Unit quaternion of the same rotation; NaN for the zero quaternion and for non-finite
+    /// components. Components whose squares overflow or underflow a float are scaled by the
+    /// largest one first, so any finite non-zero quaternion gives a unit one.
+    Quat Normalized() const
+    {
+        const float lengthSq = LengthSq();
+        return lengthSq >= FLT_MIN && lengthSq <= FLT_MAX ? *this / std::sqrt(lengthSq) : NormalizedByLargest();
+    }
     /// Imaginary part negated: the inverse rotation of a unit quaternion.
     constexpr Quat Conjugated() const { return Quat(-mX, -mY, -mZ, mW); }
     /// Multiplicative inverse, also for quaternions that are not normalised.
@@ -108,6 +116,10 @@ public:
     float GetRotationAngle(Vec3 inAxis) const;
 
 private:
+    /// Normalized for squared lengths outside the float range: divides by the largest
+    /// component's magnitude before the length is taken.
+    Quat NormalizedByLargest() const;
+
     float mX = 0.0f;
     float mY = 0.0f;
     float mZ = 0.0f;

@@ -110,8 +110,8 @@ bool CompoundShapeSettings::BuildSubShapes(CompoundShape::SubShapes& outSubShape
             outResult.SetError("Sub shape has no shape");
             return false;
         }
-        const float rotationLengthSq = settings.mRotation.LengthSq();
-        if (!settings.mPosition.IsFinite() || !std::isfinite(rotationLengthSq) || rotationLengthSq == 0.0f)
+        // A finite rotation of any length but zero normalises; its squared length may overflow.
+        if (!settings.mPosition.IsFinite() || settings.mRotation.Normalized().IsNaN())
         {
             outResult.SetError("Sub shape position or rotation is invalid");
             return false;

@@ -2,6 +2,7 @@
 
 #include "engine/Shapes/ShapeSettings.h"
 
+#include <utility>
 #include <vector>
 
 namespace JPH {
@@ -109,6 +110,22 @@ protected:
     /// rotation, a hierarchy deeper than a sub-shape id holds or nested deeper than
     /// cMaxNestingDepth) sets the error in outResult and returns false.
     bool BuildSubShapes(CompoundShape::SubShapes& outSubShapes, ShapeResult& outResult) const;
+
+    /// The result of both compound kinds: a Compound of the built sub-shapes, also of a single
+    /// one (sub-shape k stays entry k of mSubShapes, with its user data), carrying the
+    /// settings' user data; or the refusal of BuildSubShapes.
+    template <class Compound>
+    ShapeResult CreateCompound() const
+    {
+        ShapeResult result;
+        CompoundShape::SubShapes subShapes;
+        if (!BuildSubShapes(subShapes, result))
+            return result;
+        Ref<Shape> shape = new Compound(std::move(subShapes));
+        shape->SetUserData(mUserData);
+        result.Set(std::move(shape));
+        return result;
+    }
 };
 
 } // namespace JPH

@@ -4,14 +4,7 @@ namespace JPH {
 
 MutableCompoundShapeSettings::ShapeResult MutableCompoundShapeSettings::Create() const
 {
-    ShapeResult result;
-    CompoundShape::SubShapes subShapes;
-    if (!BuildSubShapes(subShapes, result))
-        return result;
-    Ref<Shape> shape = new MutableCompoundShape(std::move(subShapes));
-    shape->SetUserData(mUserData);
-    result.Set(std::move(shape));
-    return result;
+    return CreateCompound<MutableCompoundShape>();
 }
 
 MutableCompoundShape::MutableCompoundShape(SubShapes inSubShapes)

@@ -4,8 +4,7 @@
 
 namespace JPH {
 
-/// Settings of a compound built for later changes; the layer builds it like a static one
-/// but keeps a compound also for a single sub-shape.
+/// Settings of a compound built for later changes; the layer builds it as a static one.
 class MutableCompoundShapeSettings final : public CompoundShapeSettings
 {
 public:

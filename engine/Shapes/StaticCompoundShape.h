@@ -10,14 +10,14 @@ class TempAllocator;
 class StaticCompoundShapeSettings final : public CompoundShapeSettings
 {
 public:
-    /// A single sub-shape builds no compound: the sub-shape itself when it sits at the
-    /// origin unrotated, otherwise a RotatedTranslatedShape around it.
+    /// Builds a StaticCompoundShape of the sub-shapes (also of a single one), or refuses as
+    /// BuildSubShapes says.
     ShapeResult Create() const override;
     /// The same; the build needs no scratch memory of the allocator.
     ShapeResult Create(TempAllocator& inTempAllocator) const;
 };
 
-/// A compound of two or more sub-shapes that stays as it was built.
+/// A compound of one or more sub-shapes that stays as it was built.
 class StaticCompoundShape final : public CompoundShape
 {
 public:

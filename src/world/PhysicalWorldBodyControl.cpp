@@ -51,7 +51,9 @@ void PhysicalWorld::SetBodyControl(PhysicsBody& body, JPH::Vec3 movement, JPH::Q
         pimpl->AddBodyToStepOperations(body);
 
     BodyControlState& state = *body.bodyControlState;
-    state.targetRotation = targetRotation;
+    // The step turns toward the target as given, not normalised; one whose squared length
+    // overflows a float is kept at unit length instead, so that the step's product stays finite.
+    state.targetRotation = std::isfinite(targetRotation.LengthSq()) ? targetRotation : targetRotation.Normalized();
     state.movement = movement;
     state.rotationRate = rotationRate;
 }

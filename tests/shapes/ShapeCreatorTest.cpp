@@ -72,20 +72,26 @@ TEST(shapes_Creator, SphereCompoundPlacesOneSharedSphereAtEachPoint)
     }
 }
 
-TEST(shapes_Creator, SingleChildMutableCompoundUsesNoBits)
+TEST(shapes_Creator, SingleChildCompoundsKeepTheirRecordAndUseNoBits)
 {
-    const std::vector<ShapeCreator::SubShape> subShapes = {
-        {SimpleShapes::CreateBox(1.0f, 1.0f, nullptr), JPH::Vec3(1, 0, 0), JPH::Quat::sIdentity(), 7u}};
-    const JPH::RefConst<JPH::Shape> shape = ShapeCreator::CreateMutableCompound(subShapes);
-    ASSERT_NE(shape, nullptr);
-    ASSERT_EQ(shape->GetType(), JPH::EShapeType::Compound);
-    EXPECT_EQ(static_cast<const JPH::CompoundShape&>(*shape).GetSubShape(0).mUserData, 7u);
+    using Build = JPH::RefConst<JPH::Shape> (*)(const std::vector<ShapeCreator::SubShape>&);
+    const Build builds[] = {&ShapeCreator::CreateStaticCompound, &ShapeCreator::CreateMutableCompound};
+    for (const Build build : builds)
+        for (const JPH::Vec3 position : {JPH::Vec3::sZero(), JPH::Vec3(1, 0, 0)})
+        {
+            const std::vector<ShapeCreator::SubShape> subShapes = {
+                {SimpleShapes::CreateBox(1.0f, 1.0f, nullptr), position, JPH::Quat::sIdentity(), 7u}};
+            const JPH::RefConst<JPH::Shape> shape = build(subShapes);
+            ASSERT_NE(shape, nullptr);
+            ASSERT_EQ(shape->GetType(), JPH::EShapeType::Compound);
+            EXPECT_EQ(static_cast<const JPH::CompoundShape&>(*shape).GetSubShape(0).mUserData, 7u);
 
-    JPH::SubShapeID id, remainder;
-    id.SetValue(0x12345678u);
-    EXPECT_EQ(ResolveSubShapeId(*shape, id, remainder), 0u);
-    EXPECT_EQ(remainder.GetValue(), 0x12345678u);
-    EXPECT_EQ(ResolveTopLevelSubShapeId(shape, id), 0u);
+            JPH::SubShapeID id, remainder;
+            id.SetValue(0x12345678u);
+            EXPECT_EQ(ResolveSubShapeId(*shape, id, remainder), 0u);
+            EXPECT_EQ(remainder.GetValue(), 0x12345678u);
+            EXPECT_EQ(ResolveTopLevelSubShapeId(shape, id), 0u);
+        }
 }
 
 TEST(shapes_Creator, DecoratedCompoundHasIndexZero)

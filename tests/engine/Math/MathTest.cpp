@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -49,6 +50,35 @@ TEST(shapes_Math, AxisAngleOfARotation)
     Quat::sIdentity().GetAxisAngle(axis, angle);
     EXPECT_EQ(angle, 0.0f);
     EXPECT_EQ(axis, Vec3::sZero());
+}
+
+TEST(shapes_Math, NormalizingScalesQuaternionsOutsideTheFloatRange)
+{
+    struct Case
+    {
+        Quat given;
+        Quat unit;
+    };
+    const float half = std::sqrt(0.5f);
+    const Case cases[] = {
+        {Quat(1.0e20f, 0, 0, 1), Quat(1, 0, 0, 1.0e-20f)},
+        {Quat(0, -1.0e30f, 0, 1), Quat(0, -1, 0, 1.0e-30f)},
+        {Quat(FLT_MAX, FLT_MAX, 0, 0), Quat(half, half, 0, 0)},
+        {Quat(0, 0, 3.0e-25f, 4.0e-25f), Quat(0, 0, 0.6f, 0.8f)},
+        {Quat(1.0e-40f, 0, 0, 0), Quat(1, 0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        const Quat unit = c.given.Normalized();
+        EXPECT_TRUE(unit.IsClose(c.unit, 1.0e-12f)) << unit.GetX() << " " << unit.GetY() << " " << unit.GetW();
+        EXPECT_TRUE(unit.IsNormalized());
+    }
+    // Within the float range the quotient by the length is kept to the last bit.
+    const Quat ordinary(0.1f, -2.0f, 0.3f, 0.7f);
+    EXPECT_EQ(ordinary.Normalized(), ordinary / ordinary.Length());
+    EXPECT_TRUE(Quat::sZero().Normalized().IsNaN());
+    EXPECT_TRUE(Quat(INFINITY, 0, 0, 1).Normalized().IsNaN());
+    EXPECT_TRUE(Quat(NAN, 0, 0, 1).Normalized().IsNaN());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/Shapes/CapsuleShape.h"
 #include "engine/Shapes/ConvexHullShape.h"
 #include "engine/Shapes/CylinderShape.h"
+#include "engine/Shapes/MutableCompoundShape.h"
 #include "engine/Shapes/RotatedTranslatedShape.h"
 #include "engine/Shapes/ScaledShape.h"
 #include "engine/Shapes/SphereShape.h"
@@ -185,20 +186,44 @@ TEST(shapes_MassProperties, CompoundSumsChildrenAboutItsCentreOfMass)
     ExpectInertia(properties, Vec3(own, offAxis, offAxis), 1.0e-4f);
 }
 
-TEST(shapes_MassProperties, OneChildCompoundIsTheChildOrAPlacedChild)
+// Both compound kinds keep a single child as a compound of one: sub-shape 0 with its user
+// data, at the origin or placed, with the child's mass about the placed centre.
+template <class Settings>
+void ExpectCompoundOfOne(EShapeSubType inSubType)
 {
-    const Ref<Shape> sphere = new SphereShape(1.0f);
+    struct Placement
+    {
+        Vec3 mPosition;
+        Quat mRotation;
+        Vec3 mBoundsMax;
+    };
+    const Placement placements[] = {
+        {Vec3::sZero(), Quat::sIdentity(), Vec3(1, 2, 3)},
+        {Vec3(1, 0, 0), Quat::sRotation(Vec3::sAxisZ(), 0.5f * cPi), Vec3(3, 1, 3)},
+    };
+    const Ref<Shape> box = WithDensity(new BoxShape(Vec3(1, 2, 3)), 1.0f);
+    for (const Placement& placement : placements)
+    {
+        Settings settings;
+        settings.AddShape(placement.mPosition, placement.mRotation, box, 17);
+        const Ref<Shape> shape = CreateOrFail(settings);
+        ASSERT_NE(shape, nullptr);
+        ASSERT_EQ(shape->GetSubType(), inSubType);
+        const auto& compound = static_cast<const CompoundShape&>(*shape);
+        ASSERT_EQ(compound.GetNumSubShapes(), 1u);
+        EXPECT_EQ(compound.GetSubShape(0).mShape.GetPtr(), box.GetPtr());
+        EXPECT_EQ(compound.GetSubShape(0).mUserData, 17u);
+        EXPECT_EQ(compound.GetSubShapeIDBits(), 0u);
+        EXPECT_TRUE(compound.GetCenterOfMass().IsClose(placement.mPosition, 1.0e-10f));
+        EXPECT_TRUE(compound.GetLocalBounds().mMax.IsClose(placement.mBoundsMax, 1.0e-10f));
+        EXPECT_NEAR(compound.GetMassProperties().mMass, box->GetMassProperties().mMass, 1.0e-4f);
+    }
+}
 
-    StaticCompoundShapeSettings atOrigin;
-    atOrigin.AddShape(Vec3::sZero(), Quat::sIdentity(), sphere);
-    EXPECT_EQ(CreateOrFail(atOrigin).GetPtr(), sphere.GetPtr());
-
-    StaticCompoundShapeSettings moved;
-    moved.AddShape(Vec3(1, 0, 0), Quat::sIdentity(), sphere);
-    const Ref<Shape> placed = CreateOrFail(moved);
-    ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(placed->GetSubType(), EShapeSubType::RotatedTranslated);
-    EXPECT_TRUE(placed->GetCenterOfMass().IsClose(Vec3(1, 0, 0), 1.0e-10f));
+TEST(shapes_MassProperties, OneChildCompoundIsACompoundOfOne)
+{
+    ExpectCompoundOfOne<StaticCompoundShapeSettings>(EShapeSubType::StaticCompound);
+    ExpectCompoundOfOne<MutableCompoundShapeSettings>(EShapeSubType::MutableCompound);
 }
 
 TEST(shapes_MassProperties, CompoundSettingsRefuseMissingShapes)

@@ -77,25 +77,26 @@ TEST_F(shapes_ApiSubShape, IdsOfEverySubShapeLeadBackToIt)
     }
 }
 
-TEST_F(shapes_ApiSubShape, SingleRecordBuildsNoCompound)
+TEST_F(shapes_ApiSubShape, SingleRecordIsACompoundOfOne)
 {
-    // At the origin the compound is the sphere itself, elsewhere a placed sphere; neither
-    // is a compound, so every id gives 0 and the remainder stays as the host set it.
+    // At the origin and placed alike, one record builds a compound of one sub-shape, whose
+    // level takes no bits: every id gives index 0 and is itself the remainder.
     ShapeWrapper* sphere = CreateSphereShape(1.0f, 2.0f);
     for (const JVecF3 position : {JVecF3{0, 0, 0}, JVecF3{1, 2, 3}})
     {
-        SubShapeDefinition record = Record(sphere, position);
+        SubShapeDefinition record = Record(sphere, position, JQuat{0, 0.6f, 0, 0.8f}, 5);
         ShapeWrapper* single = CreateStaticCompoundShape(&record, 1);
         EXPECT_FLOAT_EQ(ShapeGetMass(single), ShapeGetMass(sphere));
         for (uint32_t id : {0u, 1u, 0xFFFFFFFFu, 0x12345678u})
         {
             uint32_t remainder = 77;
             EXPECT_EQ(ShapeGetSubShapeIndexWithRemainder(single, id, &remainder), 0u);
-            EXPECT_EQ(remainder, 77u);
+            EXPECT_EQ(remainder, id);
         }
         ReleaseShape(single);
     }
     ReleaseShape(sphere);
+    EXPECT_EQ(CountAtLevel(cWarning) + CountAtLevel(cError), 0);
 }
 
 TEST_F(shapes_ApiSubShape, BoxGivesZeroAndLeavesTheRemainder)

@@ -166,3 +166,49 @@ TEST_F(RayCastApi, BodiesOutsideTheSimulationAreNotHit)
     PhysicalWorldAddBody(world, boxBody, false);
     EXPECT_EQ(Cast(JVec3{0, 0, 0}, JVecF3{8, 0, 0}), 1);
 }
+
+// A compound of one record is still a compound: every hit names record 0, whose user data
+// the host finds by that index, and the rest of the id names the leaf inside the record,
+// wherever the record sits and however it is turned.
+TEST_F(RayCastApi, OneRecordCompoundNamesItsRecord)
+{
+    struct Case
+    {
+        const char* name;
+        JVecF3 recordPosition;
+        JQuat recordRotation;
+        JVec3 bodyPosition;
+        // Fraction of the hit on the record's second inner box (the box at +1 in x).
+        float secondInnerFraction;
+    };
+    const Case cases[] = {
+        {"at the origin", JVecF3{0, 0, 0}, Identity, JVec3{16, 0, 10}, 16.5f / 20},
+        {"translated", JVecF3{0, 2, 0}, Identity, JVec3{16, -2, 10}, 16.5f / 20},
+        {"turned half a revolution about y", JVecF3{0, 0, 0}, JQuat{0, 1, 0, 0}, JVec3{16, 0, 10}, 14.5f / 20},
+        {"turned and translated", JVecF3{1, 0, 0}, JQuat{0, 1, 0, 0}, JVec3{15, 0, 10}, 14.5f / 20},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SubShapeDefinition records[1] = {{c.recordRotation, c.recordPosition, 42, compound}};
+        ShapeWrapper* single = CreateStaticCompoundShape(records, 1);
+        PhysicsBody* body = PhysicalWorldCreateStaticBody(world, single, c.bodyPosition, Identity, true);
+        ASSERT_NE(body, nullptr);
+
+        ASSERT_EQ(Cast(JVec3{0, 0, 10}, JVecF3{20, 0, 0}), 2);
+        const PhysicsRayWithUserData* second = Find(2, body, c.secondInnerFraction);
+        ASSERT_NE(second, nullptr);
+        uint32_t remainder = 0;
+        const uint32_t index = ShapeGetSubShapeIndexWithRemainder(single, second->subShapeId, &remainder);
+        ASSERT_EQ(index, 0u);
+        EXPECT_EQ(records[index].userData, 42u);
+        EXPECT_EQ(ShapeGetSubShapeIndex(compound, remainder), 1u);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(ShapeGetSubShapeIndex(single, results[i].subShapeId), 0u);
+
+        DestroyPhysicalWorldBody(world, body);
+        ReleasePhysicsBodyReference(body);
+        ReleaseShape(single);
+    }
+    EXPECT_EQ(log.CountAtLevel(3), 0);
+}
