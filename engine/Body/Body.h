@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Body/BodyID.h"
+#include "engine/Collision/BodyID.h"
 #include "engine/Body/MotionProperties.h"
 #include "engine/Body/MotionType.h"
 #include "engine/Core/Memory.h"
@@ -8,8 +8,8 @@
 #include "engine/Math/DVec3.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
-#include "engine/Physics/BroadPhaseLayer.h"
-#include "engine/Physics/ObjectLayer.h"
+#include "engine/Collision/BroadPhaseLayer.h"
+#include "engine/Collision/ObjectLayer.h"
 #include "engine/Shapes/Shape.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "engine/Math/DVec3.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
-#include "engine/Physics/ObjectLayer.h"
+#include "engine/Collision/ObjectLayer.h"
 #include "engine/Shapes/Shape.h"
 
 namespace JPH {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Core/NonCopyable.h"
-#include "engine/Body/BodyID.h"
+#include "engine/Collision/BodyID.h"
 #include "engine/Body/BodyManager.h"
 
 namespace JPH {

@@ -2,9 +2,9 @@
 
 #include "engine/Body/Body.h"
 #include "engine/Body/BodyActivationListener.h"
-#include "engine/Bullet/BulletWorld.h"
+#include "engine/Physics/BulletWorld.h"
 #include "engine/Core/JobSystem.h"
-#include "engine/Physics/PhaseRunner.h"
+#include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/PhysicsStepListener.h"
 
 #include <algorithm>

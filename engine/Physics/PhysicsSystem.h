@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Body/BodyID.h"
-#include "engine/Body/BodyInterface.h"
+#include "engine/Collision/BodyID.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Body/BodyLockInterface.h"
 #include "engine/Body/BodyManager.h"
 #include "engine/Constraints/Constraint.h"

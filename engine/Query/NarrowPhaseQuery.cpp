@@ -1,7 +1,7 @@
 #include "engine/Query/NarrowPhaseQuery.h"
 
 #include "engine/Body/Body.h"
-#include "engine/Bullet/BulletWorld.h"
+#include "engine/Physics/BulletWorld.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Physics/PhysicsSystem.h"
 

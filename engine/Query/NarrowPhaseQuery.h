@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/Query/BodyFilter.h"
-#include "engine/Query/BroadPhaseLayerFilter.h"
-#include "engine/Query/CollisionCollector.h"
-#include "engine/Query/ObjectLayerFilter.h"
-#include "engine/Query/RayCast.h"
-#include "engine/Query/RayCastResult.h"
-#include "engine/Query/RayCastSettings.h"
-#include "engine/Query/ShapeFilter.h"
+#include "engine/Collision/BodyFilter.h"
+#include "engine/Collision/BroadPhaseLayerFilter.h"
+#include "engine/Collision/CollisionCollector.h"
+#include "engine/Collision/ObjectLayerFilter.h"
+#include "engine/Collision/RayCast.h"
+#include "engine/Collision/RayCastResult.h"
+#include "engine/Collision/RayCastSettings.h"
+#include "engine/Collision/ShapeFilter.h"
 
 namespace JPH {
 

@@ -1,7 +1,7 @@
 #include "engine/Shapes/BulletShapeBuilder.h"
 
 #include "engine/Bullet/Conversions.h"
-#include "engine/Bullet/ShapeAccess.h"
+#include "engine/Shapes/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/BulletHull.h"
 #include "engine/Shapes/BulletShapeData.h"

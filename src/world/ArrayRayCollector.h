@@ -4,8 +4,8 @@
 
 #include "core/NonCopyable.h"
 #include "engine/Body/BodyLockInterface.h"
-#include "engine/Query/CollisionCollector.h"
-#include "engine/Query/RayCastResult.h"
+#include "engine/Collision/CollisionCollector.h"
+#include "engine/Collision/RayCastResult.h"
 #include "quilex_native.h"
 
 namespace Quilex::Physics {

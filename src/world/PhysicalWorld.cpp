@@ -7,7 +7,7 @@
 #include <immintrin.h>
 
 #include "core/Logger.h"
-#include "engine/Body/BodyInterface.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Physics/PhysicsScene.h"
 #include "engine/Physics/StreamOutWrapper.h"
 #include "world/PhysicalWorldPimpl.h"

@@ -7,7 +7,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "engine/Body/BodyID.h"
+#include "engine/Collision/BodyID.h"
 #include "engine/Body/AllowedDOFs.h"
 #include "engine/Body/MotionType.h"
 #include "engine/Core/Reference.h"
@@ -15,8 +15,8 @@
 #include "engine/Math/DVec3.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
-#include "engine/Physics/EActivation.h"
-#include "engine/Physics/ObjectLayer.h"
+#include "engine/Collision/EActivation.h"
+#include "engine/Collision/ObjectLayer.h"
 #include "engine/Physics/PhysicsSystem.h"
 #include "engine/Shapes/Shape.h"
 #include "world/BodyActivationListener.h"

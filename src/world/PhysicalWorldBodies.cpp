@@ -6,7 +6,7 @@
 #include "core/RefCounted.h"
 #include "core/ReleaseWithGlobalPool.h"
 #include "engine/Body/BodyCreationSettings.h"
-#include "engine/Body/BodyInterface.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
 #include "world/CollisionLayers.h"
 #include "world/PhysicalWorld.h"

@@ -2,7 +2,7 @@
 #include <mutex>
 
 #include "core/Logger.h"
-#include "engine/Body/BodyInterface.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
 #include "world/PhysicalWorld.h"
 #include "world/PhysicalWorldPimpl.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "core/Logger.h"
-#include "engine/Body/BodyInterface.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
 #include "world/PhysicalWorld.h"
 

@@ -8,7 +8,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "core/RefCounted.h"
-#include "engine/Body/BodyID.h"
+#include "engine/Collision/BodyID.h"
 #include "quilex_native.h"
 #include "world/BodyControlState.h"
 #include "world/SpinLock.h"

@@ -5,7 +5,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "WorldTestSupport.h"
-#include "engine/Body/BodyInterface.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
 #include "quilex_native.h"
 #include "shapes/ShapeWrapper.h"

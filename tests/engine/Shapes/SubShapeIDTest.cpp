@@ -1,4 +1,4 @@
-#include "engine/Bullet/ShapeAccess.h"
+#include "engine/Shapes/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/MutableCompoundShape.h"
 #include "engine/Shapes/RotatedTranslatedShape.h"

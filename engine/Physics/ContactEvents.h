@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Math/DVec3.h"
-#include "engine/Physics/ContactManifold.h"
-#include "engine/Physics/SubShapeIDPair.h"
+#include "engine/Collision/ContactManifold.h"
+#include "engine/Collision/SubShapeIDPair.h"
 #include "engine/Physics/ValidateResult.h"
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Bullet/ContactDispatcher.h"
-#include "engine/Bullet/ContactEvents.h"
-#include "engine/Bullet/ContactIslandManager.h"
-#include "engine/Bullet/LayerFilter.h"
-#include "engine/Bullet/PairSearch.h"
+#include "engine/Physics/ContactDispatcher.h"
+#include "engine/Physics/ContactEvents.h"
+#include "engine/Physics/ContactIslandManager.h"
+#include "engine/Physics/LayerFilter.h"
+#include "engine/Physics/PairSearch.h"
 #include "engine/Math/Vec3.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>

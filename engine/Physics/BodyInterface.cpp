@@ -1,11 +1,11 @@
-#include "engine/Body/BodyInterface.h"
+#include "engine/Physics/BodyInterface.h"
 
 #include "engine/Body/Body.h"
 #include "engine/Body/BodyCreationSettings.h"
 #include "engine/Body/BodyLock.h"
-#include "engine/Bullet/BulletWorld.h"
+#include "engine/Physics/BulletWorld.h"
 #include "engine/Bullet/RigidBody.h"
-#include "engine/Physics/BroadPhaseLayerInterface.h"
+#include "engine/Collision/BroadPhaseLayerInterface.h"
 #include "engine/Physics/PhysicsSystem.h"
 
 namespace JPH {

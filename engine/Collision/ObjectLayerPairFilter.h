@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Core/NonCopyable.h"
-#include "engine/Physics/ObjectLayer.h"
+#include "engine/Collision/ObjectLayer.h"
 
 namespace JPH {
 

@@ -1,9 +1,9 @@
-#include "engine/Bullet/BulletWorld.h"
+#include "engine/Physics/BulletWorld.h"
 
 #include "engine/Body/Body.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Bullet/RigidBody.h"
-#include "engine/Physics/PhaseRunner.h"
+#include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>

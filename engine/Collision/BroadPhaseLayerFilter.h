@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Core/NonCopyable.h"
-#include "engine/Physics/BroadPhaseLayer.h"
+#include "engine/Collision/BroadPhaseLayer.h"
 
 namespace JPH {
 
