@@ -88,7 +88,7 @@ BulletWorld::BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint3
     const ObjectLayerPairFilter& inObjectLayerPairFilter)
     : BulletWorldParts(
           inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter),
-      btDiscreteDynamicsWorld(BulletWorldParts::mDispatcher.get(), BulletWorldParts::mBroadphase.get(),
+      BulletDynamicsWorld(BulletWorldParts::mDispatcher.get(), BulletWorldParts::mBroadphase.get(),
           BulletWorldParts::mSolver.get(), BulletWorldParts::mConfiguration.get()),
       mSystem(inSystem)
 {

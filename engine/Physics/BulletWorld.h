@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Bullet/BulletDynamicsWorld.h"
 #include "engine/Physics/ContactDispatcher.h"
 #include "engine/Physics/ContactEvents.h"
 #include "engine/Physics/ContactIslandManager.h"
@@ -10,7 +11,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include <atomic>
 #include <memory>
@@ -46,7 +46,7 @@ struct BulletWorldParts
 // damping, clamps), picking the pairs, the narrow phase of each pair, contact bookkeeping,
 // islands and the solver, moving the bodies (positions, bounds, sleep timers), and the
 // broad phase's new pairs.
-class BulletWorld final : private BulletWorldParts, public btDiscreteDynamicsWorld
+class BulletWorld final : private BulletWorldParts, public BulletDynamicsWorld
 {
 public:
     BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,

@@ -57,10 +57,12 @@ void PhysicsSystem::Init(uint inMaxBodies, uint inNumBodyMutexes, uint inMaxBody
     mObjectLayerPairFilter = &inObjectLayerPairFilter;
     mMaxBodyPairs = inMaxBodyPairs;
     mMaxContactConstraints = inMaxContactConstraints;
+    mNarrowPhaseQuery.SetWorld(nullptr);
     mWorld.reset();
     mBodyManager.Init(inMaxBodies, inNumBodyMutexes);
     mWorld = std::make_unique<BulletWorld>(
         *this, inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter);
+    mNarrowPhaseQuery.SetWorld(mWorld.get());
 }
 
 void PhysicsSystem::SetPhysicsSettings(const PhysicsSettings& inSettings) { mPhysicsSettings = inSettings; }

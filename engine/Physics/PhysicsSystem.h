@@ -102,7 +102,6 @@ private:
     friend class BodyInterface;
     friend class PhysicsScene;
     friend class BulletWorld;
-    friend class NarrowPhaseQuery;
 
     // Awake state changes since the last report go to the activation listener.
     void ReportActivationChange(Body& ioBody);
@@ -135,7 +134,7 @@ private:
     // the body interfaces.
     mutable std::recursive_mutex mWorldMutex;
     std::unique_ptr<BulletWorld> mWorld;
-    NarrowPhaseQuery mNarrowPhaseQuery{*this};
+    NarrowPhaseQuery mNarrowPhaseQuery{mWorldMutex};
     // What each narrow-phase job of a step collects.
     std::vector<NarrowPhaseContext> mNarrowPhaseContexts;
     PhysicsPhaseTimes mPhaseTimes;
