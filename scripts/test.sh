@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting and the engine stack, builds everything (warnings are errors)
-# and runs the tests.
+# Installs what is missing, checks the formatting and the engine stack, builds everything
+# (warnings are errors) and runs the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-dependencies.sh clang-format

@@ -116,9 +116,6 @@ public:
 
 private:
     friend class BodyManager;
-    friend class BodyInterface;
-    friend class PhysicsSystem;
-    friend class BulletWorld;
     friend struct BodyAccess;
 
     Body(const BodyID& inID, const BodyCreationSettings& inSettings);

@@ -1,6 +1,7 @@
 #include "engine/Physics/PhysicsSystem.h"
 
 #include "engine/Body/Body.h"
+#include "engine/Body/BodyAccess.h"
 #include "engine/Body/BodyActivationListener.h"
 #include "engine/Physics/BulletWorld.h"
 #include "engine/Core/JobSystem.h"
@@ -129,9 +130,9 @@ void PhysicsSystem::GetBodies(BodyIDVector& outBodyIDs) const
 void PhysicsSystem::ReportActivationChange(Body& ioBody)
 {
     const bool active = ioBody.IsActive();
-    if (active == ioBody.mReportedActive)
+    if (active == BodyAccess::WasReportedActive(ioBody))
         return;
-    ioBody.mReportedActive = active;
+    BodyAccess::SetReportedActive(ioBody, active);
     if (mActivationListener == nullptr)
         return;
     if (active)
