@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Core/NonCopyable.h"
 #include "engine/Collision/BroadPhaseLayer.h"
 #include "engine/Collision/ObjectLayer.h"
+#include "engine/Core/NonCopyable.h"
 
 namespace JPH {
 

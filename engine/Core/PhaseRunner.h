@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 namespace JPH {

@@ -4,8 +4,8 @@
 #include "engine/Body/BodyAccess.h"
 #include "engine/Body/BodyCreationSettings.h"
 #include "engine/Body/BodyLock.h"
-#include "engine/Physics/BulletWorld.h"
 #include "engine/Collision/BroadPhaseLayerInterface.h"
+#include "engine/Physics/BulletWorld.h"
 #include "engine/Physics/PhysicsSystem.h"
 
 namespace JPH {

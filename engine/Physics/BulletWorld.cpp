@@ -7,8 +7,8 @@
 #include "engine/Physics/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <LinearMath/btSerializer.h>
 
 #include <algorithm>

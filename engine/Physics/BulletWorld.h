@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/Bullet/BulletDynamicsWorld.h"
+#include "engine/Math/Vec3.h"
 #include "engine/Physics/ContactDispatcher.h"
 #include "engine/Physics/ContactEvents.h"
 #include "engine/Physics/ContactIslandManager.h"
 #include "engine/Physics/LayerFilter.h"
 #include "engine/Physics/PairSearch.h"
-#include "engine/Math/Vec3.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>

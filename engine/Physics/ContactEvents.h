@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Math/DVec3.h"
 #include "engine/Collision/ContactManifold.h"
 #include "engine/Collision/SubShapeIDPair.h"
+#include "engine/Math/DVec3.h"
 #include "engine/Physics/ValidateResult.h"
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>

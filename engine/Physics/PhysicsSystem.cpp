@@ -3,9 +3,9 @@
 #include "engine/Body/Body.h"
 #include "engine/Body/BodyAccess.h"
 #include "engine/Body/BodyActivationListener.h"
-#include "engine/Physics/BulletWorld.h"
 #include "engine/Core/JobSystem.h"
 #include "engine/Core/PhaseRunner.h"
+#include "engine/Physics/BulletWorld.h"
 #include "engine/Physics/PhysicsStepListener.h"
 
 #include <algorithm>

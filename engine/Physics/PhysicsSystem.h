@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Collision/BodyID.h"
-#include "engine/Physics/BodyInterface.h"
 #include "engine/Body/BodyLockInterface.h"
 #include "engine/Body/BodyManager.h"
+#include "engine/Collision/BodyID.h"
 #include "engine/Constraints/Constraint.h"
 #include "engine/Core/Memory.h"
 #include "engine/Math/Vec3.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Physics/EPhysicsUpdateError.h"
 #include "engine/Physics/PhysicsPhaseTimes.h"
 #include "engine/Physics/PhysicsSettings.h"

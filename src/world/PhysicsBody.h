@@ -1,17 +1,17 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
-#include <boost/intrusive_ptr.hpp>
-
 #include "core/RefCounted.h"
 #include "engine/Collision/BodyID.h"
 #include "quilex_native.h"
 #include "world/BodyControlState.h"
 #include "world/SpinLock.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace JPH {
 class Body;
