@@ -5,12 +5,12 @@
 
 namespace JPH {
 
-// The Bullet side of a shape, for the layer's own Bullet code.
+/// The Bullet side of a shape, for the layer's own Bullet code.
 struct ShapeAccess
 {
-    // The Bullet shape to put on a btRigidBody, expressed in the shape's principal frame:
-    // origin at GetCenterOfMass(), axes the principal axes of the inertia. Owned by the
-    // shape; lives as long as the shape.
+    /// The Bullet shape to put on a btRigidBody, expressed in the shape's principal frame:
+    /// origin at GetCenterOfMass(), axes the principal axes of the inertia. Owned by the
+    /// shape; lives as long as the shape.
     static btCollisionShape* BodyShapeOf(const Shape& inShape) { return inShape.GetBulletData().mBodyShape; }
 };
 
