@@ -83,14 +83,14 @@ BulletWorldParts::BulletWorldParts(uint32_t inMaxBodyPairs, uint32_t inMaxContac
 {
 }
 
-BulletWorld::BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
-    const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
+BulletWorld::BulletWorld(const PhysicsSystem& inSystem, const BodyManager& inBodyManager, uint32_t inMaxBodyPairs,
+    uint32_t inMaxContactConstraints, const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
     const ObjectLayerPairFilter& inObjectLayerPairFilter)
     : BulletWorldParts(
           inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter),
       BulletDynamicsWorld(BulletWorldParts::mDispatcher.get(), BulletWorldParts::mBroadphase.get(),
           BulletWorldParts::mSolver.get(), BulletWorldParts::mConfiguration.get()),
-      mSystem(inSystem)
+      mSystem(inSystem), mBodyManager(inBodyManager)
 {
     InstallCombineRules();
     // Islands come from contacts rather than from overlapping bounds.
@@ -250,7 +250,7 @@ bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs, PhaseRunner& ioRunner)
 void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext)
 {
     ContactDispatcher& dispatcher = *BulletWorldParts::mDispatcher;
-    ContactListener* listener = mSystem.mContactListener;
+    ContactListener* listener = mSystem.GetContactListener();
     for (size_t i = inBegin; i < inEnd; ++i)
     {
         btBroadphasePair& pair = dispatcher.GetPreparedPair(i);
@@ -268,7 +268,7 @@ bool BulletWorld::FinishCollision(
     for (btBroadphasePair* pair : dispatcher.GetSkippedPairs())
         ContactEvents::AddSkippedPair(BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)),
             BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), ioContexts.front());
-    mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts, ioRunner);
+    mContactEvents.FinishStep(mSystem.GetContactListener(), mBodyManager, *getPairCache(), ioContexts, ioRunner);
     dispatcher.SortManifolds(ioRunner);
 
     // Touching manifolds beyond the limit are dropped for this step, in manifold order.

@@ -20,6 +20,7 @@
 namespace JPH {
 
 class Body;
+class BodyManager;
 class PhaseRunner;
 class PhysicsSystem;
 class Shape;
@@ -49,8 +50,10 @@ struct BulletWorldParts
 class BulletWorld final : private BulletWorldParts, public BulletDynamicsWorld
 {
 public:
-    BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
-        const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
+    /// The world of inSystem, whose bodies are in inBodyManager; the system reads its gravity
+    /// and contact listener through their getters.
+    BulletWorld(const PhysicsSystem& inSystem, const BodyManager& inBodyManager, uint32_t inMaxBodyPairs,
+        uint32_t inMaxContactConstraints, const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
         const ObjectLayerPairFilter& inObjectLayerPairFilter);
     ~BulletWorld() override;
 
@@ -117,7 +120,8 @@ private:
     static void IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity);
     static void IntegratePosition(btRigidBody& ioRigidBody, float inDeltaTime);
     static void UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, const PhysicsSettings& inSettings);
-    PhysicsSystem& mSystem;
+    const PhysicsSystem& mSystem;
+    const BodyManager& mBodyManager;
     ContactEvents mContactEvents;
     double mIslandSeconds = 0.0;
     std::vector<Bounds> mBounds;

@@ -61,8 +61,8 @@ void PhysicsSystem::Init(uint inMaxBodies, uint inNumBodyMutexes, uint inMaxBody
     mNarrowPhaseQuery.SetWorld(nullptr);
     mWorld.reset();
     mBodyManager.Init(inMaxBodies, inNumBodyMutexes);
-    mWorld = std::make_unique<BulletWorld>(
-        *this, inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter);
+    mWorld = std::make_unique<BulletWorld>(*this, mBodyManager, inMaxBodyPairs, inMaxContactConstraints,
+        inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter);
     mNarrowPhaseQuery.SetWorld(mWorld.get());
 }
 

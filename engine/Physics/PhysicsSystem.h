@@ -62,6 +62,7 @@ public:
 
     /// Listeners are not owned; null removes one.
     void SetContactListener(ContactListener* inListener) { mContactListener = inListener; }
+    ContactListener* GetContactListener() const { return mContactListener; }
     void SetBodyActivationListener(BodyActivationListener* inListener) { mActivationListener = inListener; }
     void AddStepListener(PhysicsStepListener* inListener);
 
@@ -101,7 +102,6 @@ public:
 private:
     friend class BodyInterface;
     friend class PhysicsScene;
-    friend class BulletWorld;
 
     /// Awake state changes since the last report go to the activation listener.
     void ReportActivationChange(Body& ioBody);
