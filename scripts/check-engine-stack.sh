@@ -20,7 +20,8 @@ for folder in engine/*/; do
     folder=$(basename "$folder")
     level=$(level_of "$folder")
     while IFS=: read -r file line included; do
-        if [ "$(level_of "$included")" -gt "$level" ]; then
+        included_level=$(level_of "$included")
+        if [ "$included_level" -gt "$level" ]; then
             echo "$file:$line includes engine/$included/, which is above $folder" >&2
             violations=$((violations + 1))
         fi
