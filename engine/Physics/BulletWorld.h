@@ -50,7 +50,7 @@ struct BulletWorldParts
 class BulletWorld final : private BulletWorldParts, public BulletDynamicsWorld
 {
 public:
-    /// The world of inSystem, whose bodies are in inBodyManager; the system reads its gravity
+    /// The world of inSystem, whose bodies are in inBodyManager; it reads the system's gravity
     /// and contact listener through their getters.
     BulletWorld(const PhysicsSystem& inSystem, const BodyManager& inBodyManager, uint32_t inMaxBodyPairs,
         uint32_t inMaxContactConstraints, const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
