@@ -5,7 +5,6 @@
 #include "quilex_native.h"
 
 #include <benchmark/benchmark.h>
-
 #include <pthread.h>
 
 #include <atomic>

@@ -8,15 +8,14 @@
 //   compound N: one body of N spheres (a sphere microbe) lying on the floor, kept awake
 //   memory:     the process's peak resident size with a pile of 10 240 bodies (run it alone:
 //               the peak includes whatever ran before in the same process)
-#include <benchmark/benchmark.h>
+#include "quilex_native.h"
+#include "world/PhysicalWorld.h"
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cmath>
 #include <vector>
-
-#include "quilex_native.h"
-#include "world/PhysicalWorld.h"
 
 namespace {
 constexpr float StepLength = 1.0f / 60.0f;

@@ -3,7 +3,7 @@
 #include "engine/Body/BodyCreationSettings.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Bullet/RigidBody.h"
-#include "engine/Bullet/ShapeAccess.h"
+#include "engine/Shapes/ShapeAccess.h"
 
 #include <algorithm>
 #include <cmath>

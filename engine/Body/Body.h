@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/Body/BodyID.h"
 #include "engine/Body/MotionProperties.h"
 #include "engine/Body/MotionType.h"
+#include "engine/Collision/BodyID.h"
+#include "engine/Collision/BroadPhaseLayer.h"
+#include "engine/Collision/ObjectLayer.h"
 #include "engine/Core/Memory.h"
 #include "engine/Core/Reference.h"
 #include "engine/Math/DVec3.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
-#include "engine/Physics/BroadPhaseLayer.h"
-#include "engine/Physics/ObjectLayer.h"
 #include "engine/Shapes/Shape.h"
 
 #include <memory>
@@ -116,9 +116,6 @@ public:
 
 private:
     friend class BodyManager;
-    friend class BodyInterface;
-    friend class PhysicsSystem;
-    friend class BulletWorld;
     friend struct BodyAccess;
 
     Body(const BodyID& inID, const BodyCreationSettings& inSettings);

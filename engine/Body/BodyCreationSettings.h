@@ -2,11 +2,11 @@
 
 #include "engine/Body/AllowedDOFs.h"
 #include "engine/Body/MotionType.h"
+#include "engine/Collision/ObjectLayer.h"
 #include "engine/Core/Reference.h"
 #include "engine/Math/DVec3.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
-#include "engine/Physics/ObjectLayer.h"
 #include "engine/Shapes/Shape.h"
 
 namespace JPH {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Core/NonCopyable.h"
-#include "engine/Body/BodyID.h"
 #include "engine/Body/BodyManager.h"
+#include "engine/Collision/BodyID.h"
+#include "engine/Core/NonCopyable.h"
 
 namespace JPH {
 

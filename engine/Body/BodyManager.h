@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Body/BodyID.h"
+#include "engine/Collision/BodyID.h"
+#include "engine/Collision/BroadPhaseLayer.h"
 #include "engine/Core/Memory.h"
 #include "engine/Math/MathTypes.h"
-#include "engine/Physics/BroadPhaseLayer.h"
 
 #include <atomic>
 #include <memory>

@@ -31,8 +31,8 @@ inline Quat ToQuat(const btQuaternion& inQ)
     return Quat(float(inQ.x()), float(inQ.y()), float(inQ.z()), float(inQ.w()));
 }
 
-// The linear / angular factor of a Bullet body for a set of allowed degrees of freedom:
-// 1 on the world axes the body may use, 0 on the others.
+/// The linear / angular factor of a Bullet body for a set of allowed degrees of freedom:
+/// 1 on the world axes the body may use, 0 on the others.
 inline btVector3 LinearFactor(uint8 inAllowedDOFs)
 {
     return btVector3((inAllowedDOFs & 0x01) ? 1 : 0, (inAllowedDOFs & 0x02) ? 1 : 0, (inAllowedDOFs & 0x04) ? 1 : 0);

@@ -1,10 +1,9 @@
 #include "engine/Core/WakeUpSignal.h"
 
+#include <immintrin.h>
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#include <immintrin.h>
 
 #include <ctime>
 

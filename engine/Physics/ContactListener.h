@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Collision/CollideShapeResult.h"
+#include "engine/Collision/ContactManifold.h"
+#include "engine/Collision/SubShapeIDPair.h"
 #include "engine/Math/DVec3.h"
-#include "engine/Physics/CollideShapeResult.h"
-#include "engine/Physics/ContactManifold.h"
 #include "engine/Physics/ContactSettings.h"
-#include "engine/Physics/SubShapeIDPair.h"
 #include "engine/Physics/ValidateResult.h"
 
 namespace JPH {

@@ -1,7 +1,7 @@
 #include "engine/Physics/PhysicsScene.h"
 
 #include "engine/Body/Body.h"
-#include "engine/Bullet/BulletWorld.h"
+#include "engine/Physics/BulletWorld.h"
 #include "engine/Physics/PhysicsSystem.h"
 #include "engine/Physics/StreamOut.h"
 

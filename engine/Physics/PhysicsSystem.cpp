@@ -1,10 +1,11 @@
 #include "engine/Physics/PhysicsSystem.h"
 
 #include "engine/Body/Body.h"
+#include "engine/Body/BodyAccess.h"
 #include "engine/Body/BodyActivationListener.h"
-#include "engine/Bullet/BulletWorld.h"
 #include "engine/Core/JobSystem.h"
-#include "engine/Physics/PhaseRunner.h"
+#include "engine/Core/PhaseRunner.h"
+#include "engine/Physics/BulletWorld.h"
 #include "engine/Physics/PhysicsStepListener.h"
 
 #include <algorithm>
@@ -57,10 +58,12 @@ void PhysicsSystem::Init(uint inMaxBodies, uint inNumBodyMutexes, uint inMaxBody
     mObjectLayerPairFilter = &inObjectLayerPairFilter;
     mMaxBodyPairs = inMaxBodyPairs;
     mMaxContactConstraints = inMaxContactConstraints;
+    mNarrowPhaseQuery.SetWorld(nullptr);
     mWorld.reset();
     mBodyManager.Init(inMaxBodies, inNumBodyMutexes);
-    mWorld = std::make_unique<BulletWorld>(
-        *this, inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter);
+    mWorld = std::make_unique<BulletWorld>(*this, mBodyManager, inMaxBodyPairs, inMaxContactConstraints,
+        inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter);
+    mNarrowPhaseQuery.SetWorld(mWorld.get());
 }
 
 void PhysicsSystem::SetPhysicsSettings(const PhysicsSettings& inSettings) { mPhysicsSettings = inSettings; }
@@ -127,9 +130,9 @@ void PhysicsSystem::GetBodies(BodyIDVector& outBodyIDs) const
 void PhysicsSystem::ReportActivationChange(Body& ioBody)
 {
     const bool active = ioBody.IsActive();
-    if (active == ioBody.mReportedActive)
+    if (active == BodyAccess::WasReportedActive(ioBody))
         return;
-    ioBody.mReportedActive = active;
+    BodyAccess::SetReportedActive(ioBody, active);
     if (mActivationListener == nullptr)
         return;
     if (active)

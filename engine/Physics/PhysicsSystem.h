@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Body/BodyID.h"
-#include "engine/Body/BodyInterface.h"
 #include "engine/Body/BodyLockInterface.h"
 #include "engine/Body/BodyManager.h"
+#include "engine/Collision/BodyID.h"
 #include "engine/Constraints/Constraint.h"
 #include "engine/Core/Memory.h"
 #include "engine/Math/Vec3.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Physics/EPhysicsUpdateError.h"
 #include "engine/Physics/PhysicsPhaseTimes.h"
 #include "engine/Physics/PhysicsSettings.h"
@@ -31,8 +31,8 @@ class TempAllocator;
 class BulletWorld;
 struct NarrowPhaseContext;
 
-// A simulated world of rigid bodies on Bullet. Bodies are created, added and changed
-// through the body interfaces; Update advances the world on a job system.
+/// A simulated world of rigid bodies on Bullet. Bodies are created, added and changed
+/// through the body interfaces; Update advances the world on a job system.
 class PhysicsSystem
 {
 public:
@@ -41,13 +41,13 @@ public:
     PhysicsSystem();
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
-    // Destroys every body still in the table.
+    /// Destroys every body still in the table.
     ~PhysicsSystem();
 
-    // inNumBodyMutexes 0 picks a default. The layer objects must outlive the system.
-    // inMaxBodyPairs and inMaxContactConstraints bound the broad-phase pairs and the
-    // touching manifolds that one step handles; beyond them Update reports an error flag
-    // and drops the rest for that step.
+    /// inNumBodyMutexes 0 picks a default. The layer objects must outlive the system.
+    /// inMaxBodyPairs and inMaxContactConstraints bound the broad-phase pairs and the
+    /// touching manifolds that one step handles; beyond them Update reports an error flag
+    /// and drops the rest for that step.
     void Init(uint inMaxBodies, uint inNumBodyMutexes, uint inMaxBodyPairs, uint inMaxContactConstraints,
         const BroadPhaseLayerInterface& inBroadPhaseLayerInterface,
         const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
@@ -56,60 +56,59 @@ public:
     void SetPhysicsSettings(const PhysicsSettings& inSettings);
     const PhysicsSettings& GetPhysicsSettings() const { return mPhysicsSettings; }
 
-    // Gravity applies from the next step on; changing it wakes no body.
+    /// Gravity applies from the next step on; changing it wakes no body.
     void SetGravity(Vec3 inGravity) { mGravity = inGravity; }
     Vec3 GetGravity() const { return mGravity; }
 
-    // Listeners are not owned; null removes one.
+    /// Listeners are not owned; null removes one.
     void SetContactListener(ContactListener* inListener) { mContactListener = inListener; }
+    ContactListener* GetContactListener() const { return mContactListener; }
     void SetBodyActivationListener(BodyActivationListener* inListener) { mActivationListener = inListener; }
     void AddStepListener(PhysicsStepListener* inListener);
 
-    // The system keeps a reference to each constraint added to it.
+    /// The system keeps a reference to each constraint added to it.
     void AddConstraint(Constraint* inConstraint);
     void RemoveConstraint(Constraint* inConstraint);
     Constraints GetConstraints() const;
 
-    // Rebuilds the broad phase's trees for faster queries after many bodies came or went.
+    /// Rebuilds the broad phase's trees for faster queries after many bodies came or went.
     void OptimizeBroadPhase();
 
     BodyInterface& GetBodyInterface() { return mBodyInterfaceLocking; }
     BodyInterface& GetBodyInterfaceNoLock() { return mBodyInterfaceNoLock; }
     const BodyLockInterfaceLocking& GetBodyLockInterface() const { return mBodyLockInterfaceLocking; }
     const BodyLockInterfaceNoLock& GetBodyLockInterfaceNoLock() const { return mBodyLockInterfaceNoLock; }
-    // Ray queries against the bodies in the simulation; they lock what they read.
+    /// Ray queries against the bodies in the simulation; they lock what they read.
     const NarrowPhaseQuery& GetNarrowPhaseQuery() const { return mNarrowPhaseQuery; }
 
-    // Bodies in the table, added or not.
+    /// Bodies in the table, added or not.
     uint GetNumBodies() const { return mBodyManager.GetNumBodies(); }
-    // Bodies in the simulation that are awake.
+    /// Bodies in the simulation that are awake.
     uint GetNumActiveBodies() const;
-    // Ids of the bodies in the table, in id order.
+    /// Ids of the bodies in the table, in id order.
     void GetBodies(BodyIDVector& outBodyIDs) const;
 
-    // Advances the world by inDeltaTime in inCollisionSteps equal steps. The work runs as
-    // jobs of inJobSystem on one barrier, the calling thread helping; when the job system
-    // has no free barrier the update runs on the calling thread alone. The same inputs give
-    // the same results whatever the threads. Returns the limits that were hit.
+    /// Advances the world by inDeltaTime in inCollisionSteps equal steps. The work runs as
+    /// jobs of inJobSystem on one barrier, the calling thread helping; when the job system
+    /// has no free barrier the update runs on the calling thread alone. The same inputs give
+    /// the same results whatever the threads. Returns the limits that were hit.
     EPhysicsUpdateError Update(
         float inDeltaTime, int inCollisionSteps, TempAllocator* inTempAllocator, JobSystem* inJobSystem);
 
-    // Time the updates spent in each phase since the last reset; read between updates.
+    /// Time the updates spent in each phase since the last reset; read between updates.
     const PhysicsPhaseTimes& GetPhaseTimes() const { return mPhaseTimes; }
     void ResetPhaseTimes() { mPhaseTimes = PhysicsPhaseTimes(); }
 
 private:
     friend class BodyInterface;
     friend class PhysicsScene;
-    friend class BulletWorld;
-    friend class NarrowPhaseQuery;
 
-    // Awake state changes since the last report go to the activation listener.
+    /// Awake state changes since the last report go to the activation listener.
     void ReportActivationChange(Body& ioBody);
     void ReportActivationChanges();
-    // One collision step, its phases run by ioRunner.
+    /// One collision step, its phases run by ioRunner.
     EPhysicsUpdateError Step(float inDeltaTime, PhaseRunner& ioRunner);
-    // Narrow phase of the step's pairs into mNarrowPhaseContexts.
+    /// Narrow phase of the step's pairs into mNarrowPhaseContexts.
     void RunNarrowPhase(PhaseRunner& ioRunner);
 
     PhysicsSettings mPhysicsSettings;
@@ -131,12 +130,12 @@ private:
     BodyInterface mBodyInterfaceLocking;
     BodyInterface mBodyInterfaceNoLock;
 
-    // Serialises changes to the Bullet world's body lists and broad phase made through
-    // the body interfaces.
+    /// Serialises changes to the Bullet world's body lists and broad phase made through
+    /// the body interfaces.
     mutable std::recursive_mutex mWorldMutex;
     std::unique_ptr<BulletWorld> mWorld;
-    NarrowPhaseQuery mNarrowPhaseQuery{*this};
-    // What each narrow-phase job of a step collects.
+    NarrowPhaseQuery mNarrowPhaseQuery{mWorldMutex};
+    /// What each narrow-phase job of a step collects.
     std::vector<NarrowPhaseContext> mNarrowPhaseContexts;
     PhysicsPhaseTimes mPhaseTimes;
 };

@@ -1,9 +1,8 @@
 #include "engine/Query/NarrowPhaseQuery.h"
 
 #include "engine/Body/Body.h"
-#include "engine/Bullet/BulletWorld.h"
+#include "engine/Bullet/BulletDynamicsWorld.h"
 #include "engine/Bullet/Conversions.h"
-#include "engine/Physics/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
@@ -217,13 +216,13 @@ void NarrowPhaseQuery::CastRay(const RRayCast& inRay, const RayCastSettings& inS
     const BroadPhaseLayerFilter& inBroadPhaseLayerFilter, const ObjectLayerFilter& inObjectLayerFilter,
     const BodyFilter& inBodyFilter, const ShapeFilter& inShapeFilter) const
 {
-    if (!IsFinite(inRay) || mSystem.mWorld == nullptr)
+    if (!IsFinite(inRay) || mWorld == nullptr)
         return;
     RayQuery query(
         inRay, inSettings, ioCollector, inBroadPhaseLayerFilter, inObjectLayerFilter, inBodyFilter, inShapeFilter);
     {
-        std::lock_guard worldLock(mSystem.mWorldMutex);
-        query.Run(*mSystem.mWorld);
+        std::lock_guard worldLock(mWorldMutex);
+        query.Run(*mWorld);
     }
     query.Deliver();
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "engine/Query/BodyFilter.h"
-#include "engine/Query/BroadPhaseLayerFilter.h"
-#include "engine/Query/CollisionCollector.h"
-#include "engine/Query/ObjectLayerFilter.h"
-#include "engine/Query/RayCast.h"
-#include "engine/Query/RayCastResult.h"
-#include "engine/Query/RayCastSettings.h"
-#include "engine/Query/ShapeFilter.h"
+#include "engine/Collision/BodyFilter.h"
+#include "engine/Collision/BroadPhaseLayerFilter.h"
+#include "engine/Collision/CollisionCollector.h"
+#include "engine/Collision/ObjectLayerFilter.h"
+#include "engine/Collision/RayCast.h"
+#include "engine/Collision/RayCastResult.h"
+#include "engine/Collision/RayCastSettings.h"
+#include "engine/Collision/ShapeFilter.h"
+
+#include <mutex>
 
 namespace JPH {
 
-class PhysicsSystem;
+class BulletDynamicsWorld;
 
 /// Collector of ray hits.
 using CastRayCollector = CollisionCollector<RayCastResult, CollisionCollectorTraitsCastRay>;
@@ -22,8 +24,9 @@ using CastRayCollector = CollisionCollector<RayCastResult, CollisionCollectorTra
 class NarrowPhaseQuery
 {
 public:
-    /// Queries on inSystem, which owns this object.
-    explicit NarrowPhaseQuery(const PhysicsSystem& inSystem) : mSystem(inSystem) {}
+    /// Queries on the world that the physics system owning this object hands over with
+    /// SetWorld; they hold inWorldMutex while they search it.
+    explicit NarrowPhaseQuery(std::recursive_mutex& inWorldMutex) : mWorldMutex(inWorldMutex) {}
     /// Not copyable: it belongs to its physics system.
     NarrowPhaseQuery(const NarrowPhaseQuery&) = delete;
     NarrowPhaseQuery& operator=(const NarrowPhaseQuery&) = delete;
@@ -40,8 +43,13 @@ public:
     bool CastRay(const RRayCast& inRay, RayCastResult& ioHit, const BroadPhaseLayerFilter& inBroadPhaseLayerFilter = {},
         const ObjectLayerFilter& inObjectLayerFilter = {}, const BodyFilter& inBodyFilter = {}) const;
 
+    /// The world to search; null (no world yet) makes every ray miss. The physics system sets
+    /// it when it builds or drops its world.
+    void SetWorld(BulletDynamicsWorld* inWorld) { mWorld = inWorld; }
+
 private:
-    const PhysicsSystem& mSystem;
+    std::recursive_mutex& mWorldMutex;
+    BulletDynamicsWorld* mWorld = nullptr;
 };
 
 } // namespace JPH

@@ -1,7 +1,6 @@
 #include "engine/Shapes/BulletShapeBuilder.h"
 
 #include "engine/Bullet/Conversions.h"
-#include "engine/Bullet/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/BulletHull.h"
 #include "engine/Shapes/BulletShapeData.h"
@@ -12,6 +11,7 @@
 #include "engine/Shapes/MeshShape.h"
 #include "engine/Shapes/RotatedTranslatedShape.h"
 #include "engine/Shapes/ScaledShape.h"
+#include "engine/Shapes/ShapeAccess.h"
 #include "engine/Shapes/SphereShape.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>

@@ -59,7 +59,7 @@ enum class EShapeSubType : uint8
 /// Base of every collision shape. A shape is immutable once built and shared through
 /// Ref/RefConst, so any number of bodies and threads may use it at once; it owns its mass
 /// properties and, built on first use by a body, one Bullet collision shape (reached by the
-/// engine through engine/Bullet/ShapeAccess.h).
+/// engine through engine/Shapes/ShapeAccess.h).
 class Shape : public RefTarget<Shape>
 {
 public:

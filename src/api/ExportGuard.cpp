@@ -1,13 +1,13 @@
 #include "api/ExportGuard.h"
 
+#include "core/Logger.h"
+#include "engine/Shapes/Shape.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string_view>
-
-#include "core/Logger.h"
-#include "engine/Shapes/Shape.h"
 
 namespace Quilex::Api {
 namespace {

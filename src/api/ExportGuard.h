@@ -1,9 +1,9 @@
 #pragma once
 
+#include "quilex_native.h"
+
 #include <exception>
 #include <type_traits>
-
-#include "quilex_native.h"
 
 namespace JPH {
 class Shape;

@@ -1,10 +1,10 @@
 // Lifecycle and worker exports: the version, start-up, shut-down and the worker count.
-#include <string>
-
 #include "api/ExportGuard.h"
 #include "core/Library.h"
 #include "core/Logger.h"
 #include "core/TaskSystem.h"
+
+#include <string>
 
 using Quilex::Logger;
 using Quilex::LogLevel;

@@ -3,7 +3,6 @@
 #include "core/Logger.h"
 #include "core/PhysicsTrace.h"
 #include "core/TaskSystem.h"
-
 #include "engine/Core/Factory.h"
 #include "engine/Core/Memory.h"
 #include "engine/Core/RegisterTypes.h"

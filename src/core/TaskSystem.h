@@ -3,7 +3,6 @@
 #include "core/JobPool.h"
 #include "core/NonCopyable.h"
 #include "core/TaskQueue.h"
-
 #include "engine/Core/JobSystemWithBarrier.h"
 #include "engine/Core/WakeUpSignal.h"
 

@@ -1,16 +1,15 @@
 #include "shapes/ShapeCreator.h"
 
-#include "core/Logger.h"
-#include "shapes/ShapeWrapper.h"
-#include "shapes/SimpleShapes.h"
 #include "core/Conversions.h"
-
+#include "core/Logger.h"
 #include "engine/Core/TempAllocatorMalloc.h"
 #include "engine/Shapes/ConvexHullShape.h"
 #include "engine/Shapes/MeshShape.h"
 #include "engine/Shapes/MutableCompoundShape.h"
 #include "engine/Shapes/SphereShape.h"
 #include "engine/Shapes/StaticCompoundShape.h"
+#include "shapes/ShapeWrapper.h"
+#include "shapes/SimpleShapes.h"
 
 #include <new>
 #include <string>

@@ -4,7 +4,6 @@
 #include "engine/Shapes/IndexedTriangle.h"
 #include "engine/Shapes/PhysicsMaterial.h"
 #include "engine/Shapes/Shape.h"
-
 #include "quilex_native.h"
 
 #include <tuple>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/RefCounted.h"
-
 #include "engine/Shapes/Shape.h"
 
 namespace Quilex::Physics {

@@ -1,9 +1,9 @@
 #include "world/ArrayRayCollector.h"
 
-#include <cstring>
-
 #include "engine/Body/BodyLock.h"
 #include "world/PhysicsBody.h"
+
+#include <cstring>
 
 namespace Quilex::Physics {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
 #include "core/NonCopyable.h"
 #include "engine/Body/BodyLockInterface.h"
-#include "engine/Query/CollisionCollector.h"
-#include "engine/Query/RayCastResult.h"
+#include "engine/Collision/CollisionCollector.h"
+#include "engine/Collision/RayCastResult.h"
 #include "quilex_native.h"
+
+#include <cstdint>
 
 namespace Quilex::Physics {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Body/BodyID.h"
-#include "engine/Math/MathTypes.h"
 #include "engine/Body/BodyActivationListener.h"
+#include "engine/Collision/BodyID.h"
+#include "engine/Math/MathTypes.h"
 
 namespace Quilex::Physics {
 

@@ -1,8 +1,8 @@
 #include "world/CollisionLayers.h"
 
-#include <cstdlib>
-
 #include "core/Logger.h"
+
+#include <cstdlib>
 
 namespace Quilex::Physics {
 namespace {

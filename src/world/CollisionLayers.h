@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Physics/BroadPhaseLayer.h"
-#include "engine/Physics/BroadPhaseLayerInterface.h"
-#include "engine/Physics/ObjectLayer.h"
-#include "engine/Physics/ObjectLayerPairFilter.h"
-#include "engine/Physics/ObjectVsBroadPhaseLayerFilter.h"
+#include "engine/Collision/BroadPhaseLayer.h"
+#include "engine/Collision/BroadPhaseLayerInterface.h"
+#include "engine/Collision/ObjectLayer.h"
+#include "engine/Collision/ObjectLayerPairFilter.h"
+#include "engine/Collision/ObjectVsBroadPhaseLayerFilter.h"
 
 namespace Quilex::Physics {
 

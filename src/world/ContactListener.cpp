@@ -1,13 +1,13 @@
 #include "world/ContactListener.h"
 
+#include "shapes/SubShapeIndex.h"
+#include "world/PhysicalWorld.h"
+#include "world/PhysicsBody.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
-
-#include "shapes/SubShapeIndex.h"
-#include "world/PhysicalWorld.h"
-#include "world/PhysicsBody.h"
 
 namespace Quilex::Physics {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/Body/Body.h"
 #include "engine/Math/DVec3.h"
 #include "engine/Physics/ContactListener.h"
+
+#include <cstdint>
 
 namespace Quilex::Physics {
 

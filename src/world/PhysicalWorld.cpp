@@ -1,16 +1,16 @@
 #include "world/PhysicalWorld.h"
 
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <immintrin.h>
-
 #include "core/Logger.h"
-#include "engine/Body/BodyInterface.h"
+#include "engine/Physics/BodyInterface.h"
 #include "engine/Physics/PhysicsScene.h"
 #include "engine/Physics/StreamOutWrapper.h"
 #include "world/PhysicalWorldPimpl.h"
+
+#include <immintrin.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace Quilex::Physics {
 

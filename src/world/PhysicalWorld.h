@@ -1,22 +1,15 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <memory>
-#include <string_view>
-
-#include <boost/intrusive_ptr.hpp>
-
-#include "engine/Body/BodyID.h"
 #include "engine/Body/AllowedDOFs.h"
 #include "engine/Body/MotionType.h"
+#include "engine/Collision/BodyID.h"
+#include "engine/Collision/EActivation.h"
+#include "engine/Collision/ObjectLayer.h"
 #include "engine/Core/Reference.h"
 #include "engine/Core/TempAllocatorImpl.h"
 #include "engine/Math/DVec3.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
-#include "engine/Physics/EActivation.h"
-#include "engine/Physics/ObjectLayer.h"
 #include "engine/Physics/PhysicsSystem.h"
 #include "engine/Shapes/Shape.h"
 #include "world/BodyActivationListener.h"
@@ -24,6 +17,13 @@
 #include "world/ContactListener.h"
 #include "world/PhysicsBody.h"
 #include "world/StepListener.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace Quilex::Physics {
 

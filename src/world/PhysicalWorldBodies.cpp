@@ -1,17 +1,17 @@
-#include <algorithm>
-#include <cstdlib>
-#include <new>
-
 #include "core/Logger.h"
 #include "core/RefCounted.h"
 #include "core/ReleaseWithGlobalPool.h"
 #include "engine/Body/BodyCreationSettings.h"
-#include "engine/Body/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
+#include "engine/Physics/BodyInterface.h"
 #include "world/CollisionLayers.h"
 #include "world/PhysicalWorld.h"
 #include "world/PhysicalWorldPimpl.h"
 #include "world/TrackedConstraint.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace Quilex::Physics {
 namespace {

@@ -1,11 +1,11 @@
-#include <algorithm>
-#include <mutex>
-
 #include "core/Logger.h"
-#include "engine/Body/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
+#include "engine/Physics/BodyInterface.h"
 #include "world/PhysicalWorld.h"
 #include "world/PhysicalWorldPimpl.h"
+
+#include <algorithm>
+#include <mutex>
 
 namespace Quilex::Physics {
 

@@ -1,9 +1,9 @@
-#include <cmath>
-
 #include "core/Logger.h"
-#include "engine/Body/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
+#include "engine/Physics/BodyInterface.h"
 #include "world/PhysicalWorld.h"
+
+#include <cmath>
 
 namespace Quilex::Physics {
 namespace {

@@ -1,10 +1,10 @@
-#include <cstdint>
-#include <mutex>
-
 #include "core/Logger.h"
 #include "engine/Body/BodyLock.h"
 #include "world/PhysicalWorld.h"
 #include "world/PhysicalWorldPimpl.h"
+
+#include <cstdint>
+#include <mutex>
 
 namespace Quilex::Physics {
 namespace {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <vector>
-
-#include <boost/circular_buffer.hpp>
-#include <boost/intrusive_ptr.hpp>
-
 #include "engine/Math/Vec3.h"
 #include "engine/Physics/PhysicsSettings.h"
 #include "world/CollisionLayers.h"
 #include "world/PhysicalWorld.h"
 #include "world/PhysicsBody.h"
 #include "world/SpinLock.h"
+
+#include <boost/circular_buffer.hpp>
+#include <boost/intrusive_ptr.hpp>
+
+#include <vector>
 
 namespace Quilex::Physics {
 

@@ -1,3 +1,10 @@
+#include "core/Logger.h"
+#include "core/TaskSystem.h"
+#include "world/PhysicalWorld.h"
+#include "world/PhysicalWorldPimpl.h"
+
+#include <immintrin.h>
+
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -5,13 +12,6 @@
 #include <numeric>
 #include <sstream>
 #include <utility>
-
-#include <immintrin.h>
-
-#include "core/Logger.h"
-#include "core/TaskSystem.h"
-#include "world/PhysicalWorld.h"
-#include "world/PhysicalWorldPimpl.h"
 
 namespace Quilex::Physics {
 namespace {

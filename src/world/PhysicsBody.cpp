@@ -1,11 +1,11 @@
 #include "world/PhysicsBody.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "core/Logger.h"
 #include "engine/Body/Body.h"
 #include "world/TrackedConstraint.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Quilex::Physics {
 

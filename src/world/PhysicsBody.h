@@ -1,17 +1,17 @@
 #pragma once
 
+#include "core/RefCounted.h"
+#include "engine/Collision/BodyID.h"
+#include "quilex_native.h"
+#include "world/BodyControlState.h"
+#include "world/SpinLock.h"
+
+#include <boost/intrusive_ptr.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <boost/intrusive_ptr.hpp>
-
-#include "core/RefCounted.h"
-#include "engine/Body/BodyID.h"
-#include "quilex_native.h"
-#include "world/BodyControlState.h"
-#include "world/SpinLock.h"
 
 namespace JPH {
 class Body;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <immintrin.h>
+
 #include <atomic>
 #include <cstdint>
-
-#include <immintrin.h>
 
 namespace Quilex::Physics {
 

@@ -1,8 +1,8 @@
 #include "world/TrackedConstraint.h"
 
-#include <stdexcept>
-
 #include "core/Logger.h"
+
+#include <stdexcept>
 
 namespace Quilex::Physics {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <boost/intrusive_ptr.hpp>
-
 #include "core/RefCounted.h"
 #include "engine/Constraints/Constraint.h"
 #include "engine/Core/Reference.h"
 #include "world/PhysicsBody.h"
+
+#include <boost/intrusive_ptr.hpp>
 
 namespace Quilex::Physics {
 

@@ -1,5 +1,4 @@
 #include "TaskTestHelpers.h"
-
 #include "core/TaskSystem.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,14 @@
-#include "LogCapture.h"
-
 #include "core/Logger.h"
+
+#include "LogCapture.h"
 #include "core/PhysicsTrace.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <stdio_ext.h>
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,9 +1,8 @@
 #include "core/RefCounted.h"
 #include "core/ReleaseWithGlobalPool.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/intrusive_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>

@@ -1,12 +1,11 @@
+#include "core/TaskSystem.h"
+
 #include "LogCapture.h"
 #include "TaskTestHelpers.h"
-
-#include "core/TaskSystem.h"
 #include "core/ThreadNames.h"
 #include "support/ThreadState.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 

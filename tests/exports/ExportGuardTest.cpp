@@ -1,15 +1,16 @@
 // The guard of the C exports: an exception becomes the export's neutral result and one
 // Error message naming the export; the checks refuse with a message naming the export and
 // the value.
+#include "api/ExportGuard.h"
+
+#include "world/WorldTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
-
-#include "api/ExportGuard.h"
-#include "world/WorldTestSupport.h"
 
 using Quilex::Api::ExportGuard;
 using WorldTest::LogCapture;

@@ -1,11 +1,11 @@
 #include "shapes/ShapeCreator.h"
-#include "shapes/ShapeWrapper.h"
-#include "shapes/SimpleShapes.h"
-#include "shapes/SubShapeIndex.h"
 
 #include "engine/Shapes/ConvexHullShape.h"
 #include "engine/Shapes/MutableCompoundShape.h"
 #include "engine/Shapes/SphereShape.h"
+#include "shapes/ShapeWrapper.h"
+#include "shapes/SimpleShapes.h"
+#include "shapes/SubShapeIndex.h"
 
 #include <gtest/gtest.h>
 

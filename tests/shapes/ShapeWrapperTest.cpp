@@ -1,7 +1,7 @@
 #include "shapes/ShapeWrapper.h"
-#include "shapes/SimpleShapes.h"
 
 #include "core/ReleaseWithGlobalPool.h"
+#include "shapes/SimpleShapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Axis locks as tracked constraints: the axes each lock fixes, the references between a
 // body, its holders and the physics system, and the holders' life with the body's.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "WorldInternalSupport.h"
 #include "engine/Constraints/SixDOFConstraint.h"
 #include "world/TrackedConstraint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace WorldTest;
 using JPH::EAllowedDOFs;

@@ -1,13 +1,13 @@
 // What a body's departure from and return to its world does with the tracked
 // constraints that join it.
-#include <gtest/gtest.h>
-
-#include <new>
-
 #include "WorldInternalSupport.h"
 #include "core/ReleaseWithGlobalPool.h"
 #include "engine/Constraints/Constraint.h"
 #include "world/TrackedConstraint.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
 
 using namespace WorldTest;
 using Quilex::Physics::TrackedConstraint;

@@ -1,8 +1,8 @@
 // The world's list of controlled bodies: the references it holds, when bodies join and
 // leave it, and what the world's destruction leaves behind.
-#include <gtest/gtest.h>
-
 #include "WorldInternalSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace WorldTest;
 

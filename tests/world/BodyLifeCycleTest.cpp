@@ -1,6 +1,12 @@
 // A body's states in its world and every transition between them, with the world's
 // count, its reference, the change flag and the Jolt body checked at each step; the
 // creators' settings; and the companion's own operations.
+#include "WorldInternalSupport.h"
+#include "engine/Body/Body.h"
+#include "engine/Body/MotionProperties.h"
+#include "world/BodyActivationListener.h"
+#include "world/CollisionLayers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +14,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "WorldInternalSupport.h"
-#include "engine/Body/Body.h"
-#include "engine/Body/MotionProperties.h"
-#include "world/BodyActivationListener.h"
-#include "world/CollisionLayers.h"
 
 using namespace WorldTest;
 namespace ObjectLayers = Quilex::Physics::ObjectLayers;

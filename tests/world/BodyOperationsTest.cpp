@@ -1,11 +1,11 @@
 // Body operations that the exports cannot reach with every value: a body whose y is not a
 // number (the exports refuse such positions) stays as it is under the y = 0 fix.
+#include "WorldInternalSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "WorldInternalSupport.h"
 
 using namespace WorldTest;
 

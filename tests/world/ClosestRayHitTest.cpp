@@ -1,7 +1,7 @@
 // The world's closest-hit ray query, which no export calls.
-#include <gtest/gtest.h>
-
 #include "WorldInternalSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace WorldTest;
 

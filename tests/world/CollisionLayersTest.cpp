@@ -1,10 +1,11 @@
 // The layer mapping and both collision tables, including invalid layers.
+#include "world/CollisionLayers.h"
+
+#include "WorldTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-#include "WorldTestSupport.h"
-#include "world/CollisionLayers.h"
 
 using namespace Quilex::Physics;
 using WorldTest::LogCapture;

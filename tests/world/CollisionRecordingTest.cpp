@@ -1,6 +1,9 @@
 // The contact listener's recording slots called directly, as Jolt calls them: new
 // records, merging within a process call, capacity, both sides of a contact, sub-shape
 // indexes, user data, recording without an array, and merging from several jobs at once.
+#include "WorldInternalSupport.h"
+#include "world/ContactListener.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +11,6 @@
 #include <cstring>
 #include <thread>
 #include <vector>
-
-#include "WorldInternalSupport.h"
-#include "world/ContactListener.h"
 
 using namespace WorldTest;
 

@@ -1,6 +1,9 @@
 // Per-body collision rules inside the world: the flag byte and its publication into the
 // Jolt user data, the ignore list, the contact validation answers and filter calls, and
 // what the rules do to bodies in a stepped world.
+#include "WorldInternalSupport.h"
+#include "world/ContactListener.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,9 +11,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "WorldInternalSupport.h"
-#include "world/ContactListener.h"
 
 using namespace WorldTest;
 namespace Flag = Quilex::Physics::PhysicsBodyFlag;

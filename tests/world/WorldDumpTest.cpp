@@ -1,15 +1,14 @@
 // The state dump, read back: the same bodies, shapes and transforms as the world holds.
+#include "WorldInternalSupport.h"
+#include "support/BulletDumpReader.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include "WorldInternalSupport.h"
-#include "support/BulletDumpReader.h"
 
 using namespace WorldTest;
 using DumpTest::DumpedBody;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <memory>
-
-#include <boost/intrusive_ptr.hpp>
-
 #include "WorldTestSupport.h"
-#include "engine/Body/BodyInterface.h"
 #include "engine/Body/BodyLock.h"
+#include "engine/Physics/BodyInterface.h"
 #include "quilex_native.h"
 #include "shapes/ShapeWrapper.h"
 #include "world/PhysicalWorld.h"
 #include "world/PhysicsBody.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <memory>
 
 namespace WorldTest {
 

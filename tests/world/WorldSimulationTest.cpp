@@ -1,14 +1,14 @@
 // How bodies move in a stepped world: free fall with damping, resting and sleeping on a
 // floor, static bodies, sensors, the layer rules and gravity changes.
+#include "WorldInternalSupport.h"
+#include "engine/Physics/ContactListener.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <mutex>
 #include <set>
 #include <utility>
-
-#include "WorldInternalSupport.h"
-#include "engine/Physics/ContactListener.h"
 
 using namespace WorldTest;
 

@@ -1,5 +1,9 @@
 // Fixed-step accounting, the broad-phase countdown, and background runs with their
 // refusals, checked against the world's own state.
+#include "WorldInternalSupport.h"
+#include "core/TaskSystem.h"
+#include "engine/Physics/PhysicsStepListener.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,10 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "WorldInternalSupport.h"
-#include "core/TaskSystem.h"
-#include "engine/Physics/PhysicsStepListener.h"
 
 using namespace WorldTest;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quilex_native.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -7,8 +9,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "quilex_native.h"
 
 namespace WorldTest {
 

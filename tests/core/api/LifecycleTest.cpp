@@ -1,5 +1,4 @@
 #include "ApiLog.h"
-
 #include "quilex_native.h"
 
 #include <gtest/gtest.h>

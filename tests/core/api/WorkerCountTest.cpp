@@ -1,9 +1,7 @@
 #include "ApiLog.h"
-
 #include "quilex_native.h"
 
 #include <gtest/gtest.h>
-
 #include <pthread.h>
 
 #include <mutex>

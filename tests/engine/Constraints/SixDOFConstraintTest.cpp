@@ -1,8 +1,8 @@
 // Six-degrees-of-freedom constraints to the fixed world: which kinds hold a body, how
 // exactly the fixed axes hold under gravity and impacts, and how several combine.
-#include "PhysicsTestSupport.h"
-
 #include "engine/Constraints/SixDOFConstraint.h"
+
+#include "PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The state dump, read back with Bullet's own world importer.
 
-#include "PhysicsTestSupport.h"
-
 #include "engine/Physics/PhysicsScene.h"
+
+#include "PhysicsTestSupport.h"
 #include "engine/Physics/StreamOutWrapper.h"
 
 #include <BulletWorldImporter/btBulletWorldImporter.h>

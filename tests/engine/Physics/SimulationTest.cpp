@@ -1,7 +1,6 @@
 // Bodies falling, resting, sleeping and touching: the behaviour of a physics step.
 
 #include "PhysicsTestSupport.h"
-
 #include "engine/Body/BodyActivationListener.h"
 #include "engine/Physics/ContactListener.h"
 #include "engine/Shapes/StaticCompoundShape.h"

@@ -1,7 +1,6 @@
 // The update on a job system: determinism, concurrent updates, limits.
 
 #include "PhysicsTestSupport.h"
-
 #include "engine/Physics/PhysicsStepListener.h"
 
 #include <gtest/gtest.h>

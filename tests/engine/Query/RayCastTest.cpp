@@ -1,7 +1,6 @@
 // Ray casts through the narrow-phase query: every hit along the segment, sub-shapes of
 // compounds, rays that start inside, meshes' back faces, early outs and filters.
 #include "PhysicsTestSupport.h"
-
 #include "engine/Query/NarrowPhaseQuery.h"
 #include "engine/Shapes/MeshShape.h"
 #include "engine/Shapes/StaticCompoundShape.h"

@@ -1,8 +1,8 @@
-#include "engine/Bullet/ShapeAccess.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/ConvexHullShape.h"
 #include "engine/Shapes/RotatedTranslatedShape.h"
 #include "engine/Shapes/ScaledShape.h"
+#include "engine/Shapes/ShapeAccess.h"
 #include "engine/Shapes/SphereShape.h"
 #include "engine/Shapes/StaticCompoundShape.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "quilex_native.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "quilex_native.h"
-#include "world/WorldTestSupport.h"
 
 namespace BadInput {
 

@@ -1,15 +1,15 @@
 // Motion input that is not a number, infinite, denormal where it divides, or a shape too
 // large for the broad phase: each export refuses it with an Error message naming the
 // export and changes nothing, so that no body, least of all a neighbour, takes a NaN.
+#include "BadInputSupport.h"
+#include "quilex_native.h"
+#include "world/WorldTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "BadInputSupport.h"
-#include "quilex_native.h"
-#include "world/WorldTestSupport.h"
 
 using namespace BadInput;
 using WorldTest::Identity;

@@ -3,14 +3,14 @@
 // it with an Error message naming the export, the world steps on, and its bodies stay
 // finite. Each case runs in its own process, since the failure these cases guard against
 // is heap corruption in the broad phase.
+#include "BadInputSupport.h"
+#include "quilex_native.h"
+#include "world/WorldTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "BadInputSupport.h"
-#include "quilex_native.h"
-#include "world/WorldTestSupport.h"
 
 using namespace BadInput;
 using WorldTest::Identity;

@@ -3,16 +3,16 @@
 // scaled down to unit length, the body ends finite, and the world steps on beside another
 // body. Each case runs in its own process, since the failure these cases guard against is
 // heap corruption in the broad phase.
+#include "BadInputSupport.h"
+#include "quilex_native.h"
+#include "world/WorldTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "BadInputSupport.h"
-#include "quilex_native.h"
-#include "world/WorldTestSupport.h"
 
 using namespace BadInput;
 using WorldTest::Identity;

@@ -2,13 +2,13 @@
 // with an Error message naming the export (or the message it always had) and gives its
 // neutral result; an export for which null means "nothing to do" stays silent. Each case
 // runs in its own process, since the failure these cases guard against is a crash.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "BadInputSupport.h"
 #include "quilex_native.h"
 #include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 using namespace BadInput;
 using WorldTest::Identity;

@@ -1,11 +1,11 @@
 // Axis locks through the exports: the locked coordinates and rotations hold exactly under
 // gravity and impacts, and a lock lives and ends with its body.
+#include "WorldTestSupport.h"
+#include "quilex_native.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "WorldTestSupport.h"
-#include "quilex_native.h"
 
 using WorldTest::Identity;
 using WorldTest::LogCapture;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
+#include "WorldTestSupport.h"
+#include "quilex_native.h"
 
 #include <gtest/gtest.h>
 
-#include "WorldTestSupport.h"
-#include "quilex_native.h"
+#include <vector>
 
 namespace WorldTest {
 

@@ -1,15 +1,15 @@
 // Body control through the exports: the movement impulse and the turn toward the target
 // in every step, the allowed degrees of freedom, waking, the refused calls and bodies
 // outside the simulation.
+#include "BodyApiTestSupport.h"
+#include "quilex_native.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
-
-#include "BodyApiTestSupport.h"
-#include "quilex_native.h"
 
 using WorldTest::BodyApiFixture;
 using WorldTest::ExpectNear;

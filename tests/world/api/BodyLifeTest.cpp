@@ -1,11 +1,11 @@
 // Body creation and life cycle through the exports: the four creators, adding,
 // detaching, destroying, releasing and the user data, with every refusal message.
+#include "WorldTestSupport.h"
+#include "quilex_native.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "WorldTestSupport.h"
-#include "quilex_native.h"
 
 using WorldTest::Identity;
 using WorldTest::LogCapture;

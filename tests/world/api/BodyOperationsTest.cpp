@@ -1,15 +1,15 @@
 // Per-body operations through the exports: damping, impulses, velocity and position
 // setters, sleep permission, the y = 0 fix, shape changes and the readers, each on a real
 // body, and every operation on a body that was destroyed in its world.
+#include "BodyApiTestSupport.h"
+#include "quilex_native.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "BodyApiTestSupport.h"
-#include "quilex_native.h"
 
 using WorldTest::BodyApiFixture;
 using WorldTest::ExpectNear;

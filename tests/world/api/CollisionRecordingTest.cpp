@@ -1,14 +1,14 @@
 // Collision recording through the exports in a stepped world: the records of a resting
 // contact, merging over the steps of one process call, the reset at the next call,
 // capacity, a compound with both bodies recording, and switching recording off.
+#include "WorldTestSupport.h"
+#include "quilex_native.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 #include <vector>
-
-#include "WorldTestSupport.h"
-#include "quilex_native.h"
 
 using WorldTest::Identity;
 using WorldTest::LogCapture;

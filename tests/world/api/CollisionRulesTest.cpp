@@ -1,6 +1,9 @@
 // Collision ignores, filters and the enabled state through the exports: whether two
 // overlapping bodies touch (seen through the recording of one of them), what a filter
 // callback is given, and that rules changed between process calls apply at once.
+#include "WorldTestSupport.h"
+#include "quilex_native.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,9 +13,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "WorldTestSupport.h"
-#include "quilex_native.h"
 
 using WorldTest::Identity;
 using WorldTest::LogCapture;

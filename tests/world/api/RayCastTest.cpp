@@ -1,14 +1,14 @@
 // Ray casts through the export: records with the hosts' user data, body handles, sub-shape
 // ids and fractions; capacity, refusals, rays that start inside or miss.
+#include "WorldTestSupport.h"
+#include "quilex_native.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "WorldTestSupport.h"
-#include "quilex_native.h"
 
 using WorldTest::Identity;
 using WorldTest::LogCapture;

@@ -1,6 +1,10 @@
 // World exports through the shared library: creation, teardown, stepping, background
 // runs, timing statistics, the state dump and the ignored debug-draw calls.
+#include "WorldTestSupport.h"
+#include "quilex_native.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -8,11 +12,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include "WorldTestSupport.h"
-#include "quilex_native.h"
 
 using WorldTest::LogCapture;
 using WorldTest::StepLength;

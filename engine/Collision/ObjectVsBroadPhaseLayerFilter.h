@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Collision/BroadPhaseLayer.h"
+#include "engine/Collision/ObjectLayer.h"
 #include "engine/Core/NonCopyable.h"
-#include "engine/Physics/BroadPhaseLayer.h"
-#include "engine/Physics/ObjectLayer.h"
 
 namespace JPH {
 

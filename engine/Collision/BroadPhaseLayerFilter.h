@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Collision/BroadPhaseLayer.h"
 #include "engine/Core/NonCopyable.h"
-#include "engine/Physics/BroadPhaseLayer.h"
 
 namespace JPH {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/Core/NonCopyable.h"
-#include "engine/Body/BodyID.h"
 #include "engine/Body/MotionType.h"
+#include "engine/Collision/BodyID.h"
+#include "engine/Collision/EActivation.h"
+#include "engine/Collision/ObjectLayer.h"
+#include "engine/Core/NonCopyable.h"
 #include "engine/Math/DVec3.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Vec3.h"
-#include "engine/Physics/EActivation.h"
-#include "engine/Physics/ObjectLayer.h"
 
 namespace JPH {
 

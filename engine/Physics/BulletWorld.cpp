@@ -1,14 +1,14 @@
-#include "engine/Bullet/BulletWorld.h"
+#include "engine/Physics/BulletWorld.h"
 
 #include "engine/Body/Body.h"
+#include "engine/Body/BodyAccess.h"
 #include "engine/Bullet/Conversions.h"
-#include "engine/Bullet/RigidBody.h"
-#include "engine/Physics/PhaseRunner.h"
+#include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <LinearMath/btSerializer.h>
 
 #include <algorithm>
@@ -83,14 +83,14 @@ BulletWorldParts::BulletWorldParts(uint32_t inMaxBodyPairs, uint32_t inMaxContac
 {
 }
 
-BulletWorld::BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
-    const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
+BulletWorld::BulletWorld(const PhysicsSystem& inSystem, const BodyManager& inBodyManager, uint32_t inMaxBodyPairs,
+    uint32_t inMaxContactConstraints, const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
     const ObjectLayerPairFilter& inObjectLayerPairFilter)
     : BulletWorldParts(
           inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter),
-      btDiscreteDynamicsWorld(BulletWorldParts::mDispatcher.get(), BulletWorldParts::mBroadphase.get(),
+      BulletDynamicsWorld(BulletWorldParts::mDispatcher.get(), BulletWorldParts::mBroadphase.get(),
           BulletWorldParts::mSolver.get(), BulletWorldParts::mConfiguration.get()),
-      mSystem(inSystem)
+      mSystem(inSystem), mBodyManager(inBodyManager)
 {
     InstallCombineRules();
     // Islands come from contacts rather than from overlapping bounds.
@@ -121,9 +121,9 @@ BulletWorld::~BulletWorld()
 
 void BulletWorld::AddBody(Body& ioBody, bool inActivate)
 {
-    btRigidBody& rigidBody = ioBody.GetRigidBody();
+    btRigidBody& rigidBody = BodyAccess::RigidBodyOf(ioBody);
     addRigidBody(&rigidBody);
-    ioBody.mInBroadPhase = true;
+    BodyAccess::SetInBroadPhase(ioBody, true);
     if (ioBody.IsStatic())
         return;
     rigidBody.forceActivationState(inActivate ? ACTIVE_TAG : ISLAND_SLEEPING);
@@ -132,22 +132,22 @@ void BulletWorld::AddBody(Body& ioBody, bool inActivate)
 
 void BulletWorld::RemoveBody(Body& ioBody)
 {
-    removeRigidBody(&ioBody.GetRigidBody());
-    ioBody.mInBroadPhase = false;
+    removeRigidBody(&BodyAccess::RigidBodyOf(ioBody));
+    BodyAccess::SetInBroadPhase(ioBody, false);
 }
 
 void BulletWorld::RefreshBody(Body& ioBody)
 {
     if (ioBody.IsInBroadPhase())
-        Reinsert(*this, ioBody.GetRigidBody(), [] {});
+        Reinsert(*this, BodyAccess::RigidBodyOf(ioBody), [] {});
 }
 
 void BulletWorld::ReplaceShape(Body& ioBody, const Shape* inShape, bool inUpdateMassProperties)
 {
-    const auto change = [&] { ioBody.SetShapeInternal(inShape, inUpdateMassProperties); };
+    const auto change = [&] { BodyAccess::SetShape(ioBody, inShape, inUpdateMassProperties); };
     // Bullet's pair algorithms depend on the shapes: the body leaves the world meanwhile.
     if (ioBody.IsInBroadPhase())
-        Reinsert(*this, ioBody.GetRigidBody(), change);
+        Reinsert(*this, BodyAccess::RigidBodyOf(ioBody), change);
     else
         change();
 }
@@ -155,7 +155,7 @@ void BulletWorld::ReplaceShape(Body& ioBody, const Shape* inShape, bool inUpdate
 void BulletWorld::UpdateBodyBounds(Body& ioBody)
 {
     if (ioBody.IsInBroadPhase())
-        updateSingleAabb(&ioBody.GetRigidBody());
+        updateSingleAabb(&BodyAccess::RigidBodyOf(ioBody));
 }
 
 void BulletWorld::OptimizeBroadPhase() { BulletWorldParts::mBroadphase->optimize(); }
@@ -170,12 +170,12 @@ void BulletWorld::Serialize(const std::vector<const Body*>& inBodies, std::vecto
     serializeDynamicsWorldInfo(&serializer);
     for (const Body* body : inBodies)
     {
-        btCollisionShape* shape = body->GetRigidBody().getCollisionShape();
+        btCollisionShape* shape = BodyAccess::RigidBodyOf(*body).getCollisionShape();
         if (serializer.findPointer(shape) == nullptr)
             shape->serializeSingleShape(&serializer);
     }
     for (const Body* body : inBodies)
-        body->GetRigidBody().serializeSingleObject(&serializer);
+        BodyAccess::RigidBodyOf(*body).serializeSingleObject(&serializer);
     for (int i = 0; i < m_constraints.size(); ++i)
     {
         btTypedConstraint* constraint = m_constraints[i];
@@ -250,7 +250,7 @@ bool BulletWorld::FindPairs(uint32_t inMaxBodyPairs, PhaseRunner& ioRunner)
 void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext& ioContext)
 {
     ContactDispatcher& dispatcher = *BulletWorldParts::mDispatcher;
-    ContactListener* listener = mSystem.mContactListener;
+    ContactListener* listener = mSystem.GetContactListener();
     for (size_t i = inBegin; i < inEnd; ++i)
     {
         btBroadphasePair& pair = dispatcher.GetPreparedPair(i);
@@ -268,7 +268,7 @@ bool BulletWorld::FinishCollision(
     for (btBroadphasePair* pair : dispatcher.GetSkippedPairs())
         ContactEvents::AddSkippedPair(BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)),
             BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), ioContexts.front());
-    mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts, ioRunner);
+    mContactEvents.FinishStep(mSystem.GetContactListener(), mBodyManager, *getPairCache(), ioContexts, ioRunner);
     dispatcher.SortManifolds(ioRunner);
 
     // Touching manifolds beyond the limit are dropped for this step, in manifold order.
@@ -319,7 +319,7 @@ void BulletWorld::MoveBodies(float inDeltaTime, const PhysicsSettings& inSetting
         {
             btRigidBody& rigidBody = *m_nonStaticRigidBodies[int(i)];
             IntegratePosition(rigidBody, inDeltaTime);
-            BodyOf(&rigidBody).FollowBulletRotation();
+            BodyAccess::FollowBulletRotation(BodyOf(&rigidBody));
             Bounds& bounds = mBounds[i];
             bounds.mMoved = rigidBody.isActive();
             if (bounds.mMoved)
@@ -374,7 +374,7 @@ void BulletWorld::UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, co
     if (state == ISLAND_SLEEPING)
     {
         // A body stops when it falls asleep; velocities given to it while it sleeps stay.
-        if (body.mReportedActive)
+        if (BodyAccess::WasReportedActive(body))
         {
             ioRigidBody.setLinearVelocity(btVector3(0, 0, 0));
             ioRigidBody.setAngularVelocity(btVector3(0, 0, 0));
@@ -384,7 +384,7 @@ void BulletWorld::UpdateSleeping(btRigidBody& ioRigidBody, float inDeltaTime, co
     if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION)
         return;
     const float linearThreshold = inSettings.mPointVelocitySleepThreshold;
-    const float angularThreshold = linearThreshold / body.GetSleepRadius();
+    const float angularThreshold = linearThreshold / BodyAccess::SleepRadiusOf(body);
     const bool canSleep = inSettings.mAllowSleeping && body.GetAllowSleeping();
     const bool resting = ioRigidBody.getLinearVelocity().length2() < Square(linearThreshold) &&
         ioRigidBody.getAngularVelocity().length2() < Square(angularThreshold);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Collision/ObjectLayer.h"
 #include "engine/Core/NonCopyable.h"
-#include "engine/Physics/ObjectLayer.h"
 
 namespace JPH {
 

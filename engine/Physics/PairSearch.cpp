@@ -1,6 +1,6 @@
-#include "engine/Bullet/PairSearch.h"
+#include "engine/Physics/PairSearch.h"
 
-#include "engine/Physics/PhaseRunner.h"
+#include "engine/Core/PhaseRunner.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 

@@ -1,8 +1,8 @@
-#include "engine/Bullet/LayerFilter.h"
+#include "engine/Physics/LayerFilter.h"
 
 #include "engine/Body/Body.h"
-#include "engine/Physics/ObjectLayerPairFilter.h"
-#include "engine/Physics/ObjectVsBroadPhaseLayerFilter.h"
+#include "engine/Collision/ObjectLayerPairFilter.h"
+#include "engine/Collision/ObjectVsBroadPhaseLayerFilter.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 

@@ -1,11 +1,11 @@
-#include "engine/Bullet/ContactEvents.h"
+#include "engine/Physics/ContactEvents.h"
 
 #include "engine/Body/Body.h"
+#include "engine/Body/BodyAccess.h"
 #include "engine/Body/BodyManager.h"
-#include "engine/Bullet/BodyAccess.h"
 #include "engine/Bullet/Conversions.h"
+#include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/ContactListener.h"
-#include "engine/Physics/PhaseRunner.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>

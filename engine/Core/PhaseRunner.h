@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 namespace JPH {
 
-// Runs the phases of one update as jobs of a job system on one barrier, the calling thread
-// helping while it waits. The barrier is taken when the first jobs are run; without a job
-// system, or when it has no free barrier, everything runs on the calling thread.
+/// Runs the phases of one update as jobs of a job system on one barrier, the calling thread
+/// helping while it waits. The barrier is taken when the first jobs are run; without a job
+/// system, or when it has no free barrier, everything runs on the calling thread.
 class PhaseRunner
 {
 public:
@@ -21,17 +21,17 @@ public:
     PhaseRunner& operator=(const PhaseRunner&) = delete;
     ~PhaseRunner();
 
-    // Threads that may work on the update at once (1 when it runs on the calling thread).
+    /// Threads that may work on the update at once (1 when it runs on the calling thread).
     int GetMaxConcurrency();
 
-    // The job system and barrier of the update, for phases that make jobs of their own; the
-    // barrier is null when the update runs on the calling thread alone.
+    /// The job system and barrier of the update, for phases that make jobs of their own; the
+    /// barrier is null when the update runs on the calling thread alone.
     JobSystem* GetJobSystem() const { return mJobSystem; }
     JobSystem::Barrier* GetBarrier() { return HasBarrier() ? mBarrier : nullptr; }
 
-    // inFunction(i) for i in [0, inCount), each as a job of its own; returns when all are done.
-    // A single part runs on the calling thread: as a job it would only wake a worker, which
-    // may take it and leave the caller asleep until it is done.
+    /// inFunction(i) for i in [0, inCount), each as a job of its own; returns when all are done.
+    /// A single part runs on the calling thread: as a job it would only wake a worker, which
+    /// may take it and leave the caller asleep until it is done.
     template <class Function>
     void RunParallel(const char* inName, int inCount, const Function& inFunction)
     {
@@ -44,8 +44,8 @@ public:
         RunJobs(inName, inCount, inFunction);
     }
 
-    // inFunction(begin, end) over consecutive ranges that together cover [0, inCount) once, on
-    // one job per thread; fewer jobs when there are fewer than inMinPerJob items per job.
+    /// inFunction(begin, end) over consecutive ranges that together cover [0, inCount) once, on
+    /// one job per thread; fewer jobs when there are fewer than inMinPerJob items per job.
     template <class Function>
     void ForEachRange(const char* inName, size_t inCount, size_t inMinPerJob, const Function& inFunction)
     {
@@ -61,9 +61,9 @@ public:
             inName, inCount, numJobs, [&inFunction](int, size_t inBegin, size_t inEnd) { inFunction(inBegin, inEnd); });
     }
 
-    // inFunction(job, begin, end) over consecutive ranges that together cover [0, inCount) once,
-    // on inNumJobs jobs numbered from 0, each job taking ranges of about a quarter of its share
-    // until none are left; for work that keeps its results per job.
+    /// inFunction(job, begin, end) over consecutive ranges that together cover [0, inCount) once,
+    /// on inNumJobs jobs numbered from 0, each job taking ranges of about a quarter of its share
+    /// until none are left; for work that keeps its results per job.
     template <class Function>
     void ForEachRangeOnJobs(const char* inName, size_t inCount, int inNumJobs, const Function& inFunction)
     {
@@ -80,8 +80,8 @@ public:
         });
     }
 
-    // Sorts [inBegin, inEnd) stably, as std::stable_sort does: runs of it are sorted on jobs,
-    // then merged pairwise, the merges of one round on jobs too.
+    /// Sorts [inBegin, inEnd) stably, as std::stable_sort does: runs of it are sorted on jobs,
+    /// then merged pairwise, the merges of one round on jobs too.
     template <class Iterator>
     void StableSort(const char* inName, Iterator inBegin, Iterator inEnd, size_t inMinPerJob)
     {
@@ -102,11 +102,11 @@ public:
         }
     }
 
-    // Jobs for inCount items, at least inMinPerJob per job and at most one per thread.
+    /// Jobs for inCount items, at least inMinPerJob per job and at most one per thread.
     int NumJobsFor(size_t inCount, size_t inMinPerJob);
 
 private:
-    // What the jobs of one RunJobs call share; a job's function holds a pointer to it.
+    /// What the jobs of one RunJobs call share; a job's function holds a pointer to it.
     template <class Function>
     struct SharedWork
     {

@@ -1,4 +1,4 @@
-#include "engine/Physics/PhaseRunner.h"
+#include "engine/Core/PhaseRunner.h"
 
 namespace JPH {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Body/BodyID.h"
+#include "engine/Collision/BodyID.h"
 #include "engine/Math/Vec3.h"
 #include "engine/Shapes/SubShapeID.h"
 

@@ -8,10 +8,10 @@ class Body;
 class ObjectLayerPairFilter;
 class ObjectVsBroadPhaseLayerFilter;
 
-// Applies the layer tables when Bullet's broad phase finds a new pair. A pair is kept when
-// either body, searching from its own layer, may meet the other's broad-phase layer and
-// both object layers may collide. Bullet asks only when a pair appears, so a body whose
-// layer changes must have its pairs dropped and found again.
+/// Applies the layer tables when Bullet's broad phase finds a new pair. A pair is kept when
+/// either body, searching from its own layer, may meet the other's broad-phase layer and
+/// both object layers may collide. Bullet asks only when a pair appears, so a body whose
+/// layer changes must have its pairs dropped and found again.
 class LayerFilter final : public btOverlapFilterCallback
 {
 public:
@@ -24,11 +24,11 @@ public:
 
     bool needBroadphaseCollision(btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1) const override;
 
-    // The layer tables for two bodies.
+    /// The layer tables for two bodies.
     bool ShouldCollide(const Body& inBody1, const Body& inBody2) const;
 
 private:
-    // Whether inBody finds inOther when it searches from its own layer.
+    /// Whether inBody finds inOther when it searches from its own layer.
     bool Finds(const Body& inBody, const Body& inOther) const;
 
     const ObjectVsBroadPhaseLayerFilter& mObjectVsBroadPhaseLayerFilter;

@@ -1,7 +1,7 @@
-#include "engine/Bullet/ContactDispatcher.h"
+#include "engine/Physics/ContactDispatcher.h"
 
 #include "engine/Body/Body.h"
-#include "engine/Physics/PhaseRunner.h"
+#include "engine/Core/PhaseRunner.h"
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>

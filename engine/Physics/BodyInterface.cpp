@@ -1,11 +1,11 @@
-#include "engine/Body/BodyInterface.h"
+#include "engine/Physics/BodyInterface.h"
 
 #include "engine/Body/Body.h"
+#include "engine/Body/BodyAccess.h"
 #include "engine/Body/BodyCreationSettings.h"
 #include "engine/Body/BodyLock.h"
-#include "engine/Bullet/BulletWorld.h"
-#include "engine/Bullet/RigidBody.h"
-#include "engine/Physics/BroadPhaseLayerInterface.h"
+#include "engine/Collision/BroadPhaseLayerInterface.h"
+#include "engine/Physics/BulletWorld.h"
 #include "engine/Physics/PhysicsSystem.h"
 
 namespace JPH {
@@ -91,7 +91,7 @@ void BodyInterface::ActivateBody(const BodyID& inBodyID)
     if (!lock.Succeeded() || !CanWake(lock.GetBody()))
         return;
     Body& body = lock.GetBody();
-    body.GetRigidBody().activate(true);
+    BodyAccess::RigidBodyOf(body).activate(true);
     mPhysicsSystem->ReportActivationChange(body);
 }
 
@@ -105,7 +105,7 @@ void BodyInterface::ActivateIfAsked(Body& ioBody, EActivation inActivationMode) 
 {
     if (inActivationMode != EActivation::Activate || !CanWake(ioBody))
         return;
-    ioBody.GetRigidBody().activate(true);
+    BodyAccess::RigidBodyOf(ioBody).activate(true);
     mPhysicsSystem->ReportActivationChange(ioBody);
 }
 
@@ -121,7 +121,7 @@ void BodyInterface::SetPosition(const BodyID& inBodyID, RVec3 inPosition, EActiv
     if (!lock.Succeeded())
         return;
     Body& body = lock.GetBody();
-    body.SetBulletPosition(inPosition);
+    BodyAccess::SetPosition(body, inPosition);
     UpdateBounds(body);
     ActivateIfAsked(body, inActivationMode);
 }
@@ -145,7 +145,7 @@ void BodyInterface::SetPositionAndRotation(
     if (!lock.Succeeded())
         return;
     Body& body = lock.GetBody();
-    body.SetBulletTransform(inPosition, inRotation);
+    BodyAccess::SetTransform(body, inPosition, inRotation);
     UpdateBounds(body);
     ActivateIfAsked(body, inActivationMode);
 }
@@ -159,7 +159,7 @@ void BodyInterface::SetPositionAndRotationWhenChanged(
     Body& body = lock.GetBody();
     if (body.GetPosition().IsClose(inPosition) && body.GetRotation().IsClose(inRotation))
         return;
-    body.SetBulletTransform(inPosition, inRotation);
+    BodyAccess::SetTransform(body, inPosition, inRotation);
     UpdateBounds(body);
     ActivateIfAsked(body, inActivationMode);
 }
@@ -217,8 +217,7 @@ void BodyInterface::SetObjectLayer(const BodyID& inBodyID, ObjectLayer inLayer)
     if (!lock.Succeeded() || lock.GetBody().GetObjectLayer() == inLayer)
         return;
     Body& body = lock.GetBody();
-    body.mObjectLayer = inLayer;
-    body.mBroadPhaseLayer = mPhysicsSystem->mBroadPhaseLayerInterface->GetBroadPhaseLayer(inLayer);
+    BodyAccess::SetLayers(body, inLayer, mPhysicsSystem->mBroadPhaseLayerInterface->GetBroadPhaseLayer(inLayer));
     // The layer tables are asked only for new pairs: the body's pairs are found again.
     std::lock_guard worldLock(mPhysicsSystem->mWorldMutex);
     mPhysicsSystem->mWorld->RefreshBody(body);

@@ -1,4 +1,4 @@
-#include "engine/Bullet/ContactIslandManager.h"
+#include "engine/Physics/ContactIslandManager.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
