@@ -1,12 +1,41 @@
 #include "ApiLog.h"
+#include "support/Watchdog.h"
 
 #include "quilex_native.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 using Messages = std::vector<std::pair<std::string, int>>;
+
+namespace {
+constexpr const char* cStartUpOffTheMainThread = "InitQuilexLibrary called on a thread that is not the main thread "
+                                                 "(the thread that started the library first): workers are not "
+                                                 "started from here";
+
+// Runs a background frame of two steps on a world with a falling ball; true when the wait
+// reports the steps and the ball has fallen. Ends the process if the wait hangs.
+bool BackgroundFrameMovesABall(PhysicalWorld* world)
+{
+    ShapeWrapper* sphere = CreateSphereShape(0.5f, 1000.0f);
+    PhysicsBody* ball = PhysicalWorldCreateMovingBody(world, sphere, JVec3{0, 2, 0}, JQuat{0, 0, 0, 1}, true);
+    bool stepped = false;
+    {
+        Watchdog watchdog(std::chrono::seconds(60), "waiting for a background run");
+        ProcessPhysicalWorldInBackground(world, 2.5f / 60.0f);
+        stepped = WaitForPhysicsToCompleteInPhysicalWorld(world);
+    }
+    JVec3 position{};
+    JQuat rotation{};
+    ReadPhysicsBodyTransform(world, ball, &position, &rotation);
+    DestroyPhysicalWorldBody(world, ball);
+    ReleasePhysicsBodyReference(ball);
+    ReleaseShape(sphere);
+    return stepped && position.y < 2.0;
+}
+} // namespace
 
 TEST(ApiLifecycle, InterfaceVersionIs14BeforeDuringAndAfterTheModulesLife)
 {
@@ -183,4 +212,50 @@ TEST(ApiLifecycle, ThreadCountQueryWorksOnAnyThread)
     std::thread([&] { seen = GetNativeExecutorThreads(); }).join();
     EXPECT_EQ(seen, 2);
     ShutdownQuilexLibrary();
+}
+
+TEST(ApiLifecycle, StartUpAgainOnASecondThreadLogsAnErrorAndRunsBackgroundFramesThere)
+{
+    std::thread([] {
+        InitQuilexLibrary();
+        ShutdownQuilexLibrary();
+    }).join();
+
+    std::thread([] {
+        SetLogForwardingCallback(ApiLog::Receive);
+        EXPECT_EQ(InitQuilexLibrary(), 0);
+        const Messages expected = {{cStartUpOffTheMainThread, Error}};
+        EXPECT_EQ(ApiLog::Messages(), expected);
+
+        PhysicalWorld* world = CreatePhysicalWorld();
+        EXPECT_TRUE(BackgroundFrameMovesABall(world));
+        DestroyPhysicalWorld(world);
+        EXPECT_EQ(ApiLog::Messages(), expected) << "nothing else was refused";
+    }).join();
+}
+
+TEST(ApiLifecycle, BackgroundFrameAfterShutdownRunsOnTheCallingThread)
+{
+    InitQuilexLibrary();
+    PhysicalWorld* world = CreatePhysicalWorld();
+    ShutdownQuilexLibrary();
+    SetLogForwardingCallback(ApiLog::Receive);
+    EXPECT_TRUE(BackgroundFrameMovesABall(world));
+    DestroyPhysicalWorld(world);
+    EXPECT_TRUE(ApiLog::Messages().empty());
+}
+
+TEST(ApiLifecycleDeathTest, ShutdownOnASecondThreadAbortsAfterTheFirstThreadEnded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            std::thread([] { InitQuilexLibrary(); }).join();
+            std::thread([] {
+                InitQuilexLibrary();
+                SetLogForwardingCallback(ApiLog::ToStderr);
+                ShutdownQuilexLibrary();
+            }).join();
+        },
+        "Operation that should have been on the main thread is not ran on the main thread");
 }
