@@ -336,7 +336,7 @@ QUILEX_EXPORT void SetBodyAllowSleep(PhysicalWorld* world, PhysicsBody* body, bo
 /// Moves a body more than 0.0005 m off the plane y = 0 onto it; true when it moved.
 QUILEX_EXPORT bool FixBodyYCoordinateToZero(PhysicalWorld* world, PhysicsBody* body);
 /// Gives the body the shape (mass recomputed), waking it when activate and not detached. A
-/// shape beyond 1e15 m or with non-finite bounds is refused.
+/// handle that holds no shape, or a shape beyond 1e15 m or with non-finite bounds, is refused.
 QUILEX_EXPORT void ChangeBodyShape(PhysicalWorld* world, PhysicsBody* body, ShapeWrapper* shape, bool activate);
 
 /* Body control and axis locks */
