@@ -164,12 +164,12 @@ extern "C" {
 QUILEX_EXPORT int32_t CheckAPIVersion(void);
 /// Starts the module (engine hooks and types, one worker); returns 0. Needed before shapes
 /// and worlds are made. The first start-up fixes the main thread; a start-up after a shut-down
-/// brings the workers back. On another thread it logs an Error and starts no worker: background
-/// runs then run on the calling thread.
+/// brings the workers back. On another thread it logs an Error and brings no worker back:
+/// background runs then run on the calling thread.
 QUILEX_EXPORT int32_t InitQuilexLibrary(void);
-/// Ends the workers (queued work is dropped), the engine's types and the log callback.
-/// Main thread only (any other thread aborts the process); wait for background runs first.
-/// Until the next start-up on the main thread, background runs run on the calling thread.
+/// Ends the workers, the engine's types and the log callback. A background run still queued
+/// runs on this thread first. Main thread only (any other thread aborts the process). Until the
+/// next start-up on the main thread, background runs run on the calling thread.
 QUILEX_EXPORT void ShutdownQuilexLibrary(void);
 /// Sends every later message to callback, or back to standard output for null. Only while
 /// no other thread logs (no world steps, no worker runs).

@@ -168,11 +168,16 @@ void TaskSystem::Shutdown()
         Logger::Get().Log(std::string("Failed to join a task thread: ") + exception.what(), LogLevel::Error);
     }
 
+    // A queued function is work that was accepted (a world's background run, whose wait would
+    // spin for ever without it), so it runs here; a job's entry is only released, as the thread
+    // that waits on the job's barrier runs the job itself.
     for (int drain = 0; drain < 5; ++drain)
     {
-        QueuedTask discarded;
-        while (taskQueue.try_dequeue(discarded))
+        QueuedTask task;
+        while (taskQueue.try_dequeue(task))
         {
+            if (task.GetType() != QueuedTask::Type::Job)
+                RunTask(task);
         }
     }
 }

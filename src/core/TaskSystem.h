@@ -104,7 +104,8 @@ public:
     /// Never waits: an ended worker finishes the task it runs, then its thread goes, and it is
     /// joined by a later call.
     void SetThreads(int count);
-    /// Ends and joins every worker, then discards what is still queued without running it.
+    /// Ends and joins every worker; then runs the functions still queued on the calling thread
+    /// and releases the job entries, whose jobs the threads waiting on their barriers run.
     void Shutdown();
     /// Brings back the wanted number of workers after a shut-down; does nothing off the main thread.
     void RestartAfterShutdown();
@@ -170,7 +171,8 @@ private:
 
     /// Declared before the queue, whose destruction may free jobs.
     JobPool jobPool;
-    /// Workers started and not yet joined, in start order; touched by the main thread only.
+    /// Workers started and not yet joined, in start order; touched by the main thread only (and
+    /// by the destructor at exit).
     std::vector<std::unique_ptr<Worker>> workers;
     TaskQueue<QueuedTask> taskQueue;
     /// Idle workers sleep on it.

@@ -256,9 +256,9 @@ TEST(TaskSystem, ShutdownEndsWorkersAndNeitherLosesNorRepeatsQueuedTasks)
         taskSystem.Shutdown();
         releaser.join();
     }
-    // Each task ran once, or was released unrun: no callable is left anywhere.
+    // Each task ran once, on a worker or on the shutting-down thread: no callable is left anywhere.
     EXPECT_EQ(token.use_count(), 1);
-    EXPECT_LE(ran.load(), 100);
+    EXPECT_EQ(ran.load(), 100);
 }
 
 TEST(TaskSystem, AfterShutdownTasksRunOnTheProducerAndJobEntriesWaitForTheDrain)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using Messages = std::vector<std::pair<std::string, int>>;
 
@@ -242,6 +243,49 @@ TEST(ApiLifecycle, BackgroundFrameAfterShutdownRunsOnTheCallingThread)
     SetLogForwardingCallback(ApiLog::Receive);
     EXPECT_TRUE(BackgroundFrameMovesABall(world));
     DestroyPhysicalWorld(world);
+    EXPECT_TRUE(ApiLog::Messages().empty());
+}
+
+TEST(ApiLifecycle, ShutdownRunsTheBackgroundRunsStillQueuedSoTheirWaitsReturn)
+{
+    InitQuilexLibrary();
+    SetLogForwardingCallback(ApiLog::Receive);
+    // A pile keeps the one worker busy for a while, so the small world's run is still queued
+    // when the shut-down comes.
+    PhysicalWorld* pileWorld = CreatePhysicalWorld();
+    ShapeWrapper* box = CreateBoxShape(0.5f, 1000.0f);
+    std::vector<PhysicsBody*> pile;
+    for (int i = 0; i < 400; ++i)
+        pile.push_back(PhysicalWorldCreateMovingBody(
+            pileWorld, box, JVec3{(i % 20) * 1.01, 0.5 + (i / 20) * 1.01, 0.0}, JQuat{0, 0, 0, 1}, true));
+    PhysicalWorld* smallWorld = CreatePhysicalWorld();
+    ShapeWrapper* sphere = CreateSphereShape(0.5f, 1000.0f);
+    PhysicsBody* ball = PhysicalWorldCreateMovingBody(smallWorld, sphere, JVec3{0, 2, 0}, JQuat{0, 0, 0, 1}, true);
+
+    {
+        Watchdog watchdog(std::chrono::seconds(60), "waiting for background runs across a shut-down");
+        ProcessPhysicalWorldInBackground(pileWorld, 0.5f);
+        ProcessPhysicalWorldInBackground(smallWorld, 2.5f / 60.0f);
+        ShutdownQuilexLibrary();
+        EXPECT_TRUE(WaitForPhysicsToCompleteInPhysicalWorld(pileWorld));
+        EXPECT_TRUE(WaitForPhysicsToCompleteInPhysicalWorld(smallWorld));
+    }
+    JVec3 position{};
+    JQuat rotation{};
+    ReadPhysicsBodyTransform(smallWorld, ball, &position, &rotation);
+    EXPECT_LT(position.y, 2.0);
+
+    DestroyPhysicalWorldBody(smallWorld, ball);
+    ReleasePhysicsBodyReference(ball);
+    for (PhysicsBody* body : pile)
+    {
+        DestroyPhysicalWorldBody(pileWorld, body);
+        ReleasePhysicsBodyReference(body);
+    }
+    DestroyPhysicalWorld(smallWorld);
+    DestroyPhysicalWorld(pileWorld);
+    ReleaseShape(sphere);
+    ReleaseShape(box);
     EXPECT_TRUE(ApiLog::Messages().empty());
 }
 
