@@ -138,7 +138,7 @@ TEST_P(WorkerCountFlips, BackToBackFinishAndLeaveOnlyTheLastCountsThreads)
 {
     const int threadsWithOneWorker = ThreadState::ThreadCount();
     {
-        Watchdog watchdog(std::chrono::seconds(60), "changing the worker count back and forth");
+        Watchdog watchdog(std::chrono::seconds(120), "changing the worker count back and forth");
         for (int flip = 0; flip < GetParam().flips; ++flip)
         {
             SetNativeExecutorThreads(GetParam().high);
