@@ -8,11 +8,12 @@
  *
  * Units: seconds, metres, kilograms, radians; impulses in kg m/s, damping in 1/s.
  *
- * Threads: the lifecycle exports run on the main thread (the one that calls
- * InitQuilexLibrary) unless their comment says otherwise; the shape exports may run on any
- * thread; the world and body exports run on one host thread per world at a time, and not
- * between ProcessPhysicalWorldInBackground and WaitForPhysicsToCompleteInPhysicalWorld on
- * that world.
+ * Threads: the lifecycle exports run on the main thread unless their comment says
+ * otherwise. The main thread is the first thread that calls InitQuilexLibrary or
+ * SetNativeExecutorThreads, and it stays the main thread for the life of the process, also
+ * after a shut-down and after that thread has ended. The shape exports may run on any thread;
+ * the world and body exports run on one host thread per world at a time, and not between
+ * ProcessPhysicalWorldInBackground and WaitForPhysicsToCompleteInPhysicalWorld on that world.
  *
  * Refusals: a call that the module refuses logs one message at Error (level 3) that names
  * the export, changes nothing and returns the export's neutral result: null, false, 0, the
@@ -161,11 +162,14 @@ extern "C" {
 /* Lifecycle, logging and workers */
 /// The interface version, QUILEX_API_VERSION. Any thread, at any time.
 QUILEX_EXPORT int32_t CheckAPIVersion(void);
-/// Starts the module (engine hooks and types, one worker); returns 0. The calling thread
-/// becomes the main thread. Needed before shapes and worlds are made.
+/// Starts the module (engine hooks and types, one worker); returns 0. Needed before shapes
+/// and worlds are made. The first start-up fixes the main thread; a start-up after a shut-down
+/// brings the workers back. On another thread it logs an Error and brings no worker back:
+/// background runs then run on the calling thread.
 QUILEX_EXPORT int32_t InitQuilexLibrary(void);
-/// Ends the workers (queued work is dropped), the engine's types and the log callback.
-/// Main thread only (any other thread aborts the process); wait for background runs first.
+/// Ends the workers, the engine's types and the log callback. A background run still queued
+/// runs on this thread first. Main thread only (any other thread aborts the process). Until the
+/// next start-up on the main thread, background runs run on the calling thread.
 QUILEX_EXPORT void ShutdownQuilexLibrary(void);
 /// Sends every later message to callback, or back to standard output for null. Only while
 /// no other thread logs (no world steps, no worker runs).
@@ -174,7 +178,8 @@ QUILEX_EXPORT void SetLogForwardingCallback(LogForwardingCallback callback);
 /// signed value (default 1, Info). Only while no other thread logs.
 QUILEX_EXPORT void SetLogLevel(int32_t level);
 /// Starts or ends workers until there are count of them; below 1 logs an Error and uses 1.
-/// Main thread only (any other thread aborts the process).
+/// Returns at once: an ended worker finishes its task, then its thread goes. Main thread only
+/// (any other thread aborts the process).
 QUILEX_EXPORT void SetNativeExecutorThreads(int32_t count);
 /// The wanted number of workers. Any thread.
 QUILEX_EXPORT int32_t GetNativeExecutorThreads(void);
@@ -331,7 +336,7 @@ QUILEX_EXPORT void SetBodyAllowSleep(PhysicalWorld* world, PhysicsBody* body, bo
 /// Moves a body more than 0.0005 m off the plane y = 0 onto it; true when it moved.
 QUILEX_EXPORT bool FixBodyYCoordinateToZero(PhysicalWorld* world, PhysicsBody* body);
 /// Gives the body the shape (mass recomputed), waking it when activate and not detached. A
-/// shape beyond 1e15 m or with non-finite bounds is refused.
+/// handle that holds no shape, or a shape beyond 1e15 m or with non-finite bounds, is refused.
 QUILEX_EXPORT void ChangeBodyShape(PhysicalWorld* world, PhysicsBody* body, ShapeWrapper* shape, bool activate);
 
 /* Body control and axis locks */

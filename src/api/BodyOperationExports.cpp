@@ -148,8 +148,7 @@ extern "C" QUILEX_EXPORT void ChangeBodyShape(
 {
     const ExportGuard guard("ChangeBodyShape");
     guard.Run([&] {
-        if (guard.WorldAndBody(world, body) && guard.Present(shape, "shape") &&
-            guard.BodyShape(shape->GetShape().GetPtr()))
+        if (guard.WorldAndBody(world, body) && guard.HoldsShape(shape) && guard.BodyShape(shape->GetShape().GetPtr()))
             world->ChangeBodyShape(*body, shape->GetShape(), activate);
     });
 }

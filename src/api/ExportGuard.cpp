@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "engine/Shapes/Shape.h"
+#include "shapes/ShapeWrapper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,11 @@ bool IsWithin(JPH::Vec3 vector, float limit)
 bool ExportGuard::Present(const void* pointer, const char* name) const
 {
     return pointer != nullptr || Refuse("a null %s", name);
+}
+
+bool ExportGuard::HoldsShape(const ShapeWrapper* shape) const
+{
+    return Present(shape, "shape") && (shape->GetShape() != nullptr || Refuse("a shape handle that holds no shape"));
 }
 
 bool ExportGuard::WorldAndBody(const PhysicalWorld* world, const PhysicsBody* body) const

@@ -57,6 +57,8 @@ public:
 
     /// A handle or output pointer that the export needs; name says which argument it is.
     bool Present(const void* pointer, const char* name) const;
+    /// A shape handle that is present and holds a shape.
+    bool HoldsShape(const ShapeWrapper* shape) const;
     /// Both handles present; a null world is reported before a null body.
     bool WorldAndBody(const PhysicalWorld* world, const PhysicsBody* body) const;
 

@@ -1,25 +1,17 @@
 // Shape query exports: mass, sub-shape index and resulting angular velocity.
 #include "api/ExportGuard.h"
 #include "core/Conversions.h"
-#include "core/Logger.h"
 #include "shapes/ShapeQueries.h"
 #include "shapes/ShapeWrapper.h"
 
-using Quilex::Logger;
-using Quilex::LogLevel;
 using Quilex::Api::ExportGuard;
 
 extern "C" QUILEX_EXPORT float ShapeGetMass(ShapeWrapper* shape)
 {
     const ExportGuard guard("ShapeGetMass");
     return guard.Run([&] {
-        if (!guard.Present(shape, "shape"))
+        if (!guard.HoldsShape(shape))
             return 0.0f;
-        if (shape->GetShape() == nullptr)
-        {
-            Logger::Get().Log("Cannot get mass of shape wrapper with no shape", LogLevel::Error);
-            return 0.0f;
-        }
         return shape->GetShape()->GetMassProperties().mMass;
     });
 }
@@ -57,13 +49,8 @@ extern "C" QUILEX_EXPORT JVecF3 ShapeCalculateResultingAngularVelocity(
 {
     const ExportGuard guard("ShapeCalculateResultingAngularVelocity");
     return guard.Run([&] {
-        if (!guard.Present(shape, "shape"))
+        if (!guard.HoldsShape(shape))
             return JVecF3{0.0f, 0.0f, 0.0f};
-        if (shape->GetShape() == nullptr)
-        {
-            Logger::Get().Log("Cannot calculate angular velocity of shape wrapper with no shape", LogLevel::Error);
-            return JVecF3{0.0f, 0.0f, 0.0f};
-        }
         return Quilex::Physics::ToHost(Quilex::Physics::CalculateResultingAngularVelocity(
             *shape->GetShape(), Quilex::Physics::ToJolt(torque), deltaTime));
     });

@@ -18,9 +18,15 @@ int32_t InitLibrary()
     if (JPH::Factory::sInstance == nullptr)
         JPH::Factory::sInstance = new JPH::Factory();
     JPH::RegisterTypes();
-    // The thread that starts the library is its main thread, whichever thread made the task system.
+    // The thread that starts the library first is its main thread, whichever thread made the
+    // task system; it stays so after it has ended.
     TaskSystem::FixMainThread();
-    // A start-up after a shut-down brings the workers back.
+    if (!TaskSystem::IsOnMainThread())
+    {
+        Logger::Get().LogError("InitQuilexLibrary called on a thread that is not the main thread (the thread that "
+                               "started the library first): workers are not started from here");
+    }
+    // A start-up after a shut-down brings the workers back; off the main thread it cannot.
     TaskSystem::Get().RestartAfterShutdown();
     Logger::Get().Log("Native library init succeeded", LogLevel::Debug);
     return 0;

@@ -3,13 +3,9 @@
 #include "core/Logger.h"
 #include "core/ThreadNames.h"
 
-#include <sched.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <string>
 
@@ -21,33 +17,12 @@ constexpr size_t cQueueCapacity = 1024;
 constexpr int cMainThreadValue = 42;
 constexpr int cPassesAfterWork = 20;
 constexpr auto cIdleWait = std::chrono::milliseconds(8);
+// Tries to enqueue before running a task on the producer: a consumer may be freeing a slot.
+constexpr int cEnqueueAttempts = 3;
 
 thread_local int32_t mainThreadMarker = 0;
 std::atomic<bool> mainThreadFixed{false};
 std::atomic<int> nextThreadIndex{0};
-
-void SleepBeforeRetry()
-{
-    timespec remaining{0, 900000};
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
-    {
-    }
-}
-
-// Waits after the failed enqueue attempt number attempt: at once, then yielding, then sleeping.
-void BackOff(int attempt)
-{
-    if (attempt < 2)
-        return;
-    if (attempt < 100)
-    {
-        sched_yield();
-        return;
-    }
-    if (attempt >= 1000)
-        Logger::Get().Log("Task system stuck trying to add new jobs to the queue", LogLevel::Error);
-    SleepBeforeRetry();
-}
 
 // Runs a task; an exception is reported and passed on, which ends a worker's process.
 void RunTask(const TaskSystem::QueuedTask& task)
@@ -63,6 +38,13 @@ void RunTask(const TaskSystem::QueuedTask& task)
     }
 }
 
+// Runs the task on the calling thread; the task's payload goes with it.
+void RunHere(TaskSystem::QueuedTask&& task)
+{
+    const TaskSystem::QueuedTask local(std::move(task));
+    RunTask(local);
+}
+
 } // namespace
 
 TaskSystem& TaskSystem::Get()
@@ -73,12 +55,10 @@ TaskSystem& TaskSystem::Get()
     return taskSystem;
 }
 
-TaskSystem::TaskSystem() : taskQueue(cQueueCapacity), threadsLock(threadsMutex, std::defer_lock)
+TaskSystem::TaskSystem() : taskQueue(cQueueCapacity)
 {
     Init(8);
-    threadsLock.lock();
     ChangeThreadCount(1);
-    threadsLock.unlock();
 }
 
 TaskSystem::~TaskSystem() { Shutdown(); }
@@ -120,25 +100,25 @@ void TaskSystem::SetThreads(int count)
         Logger::Get().Log("Task executor has already been shutdown", LogLevel::Error);
         return;
     }
-    threadsLock.lock();
     ChangeThreadCount(count);
-    threadsLock.unlock();
 }
 
 void TaskSystem::ChangeThreadCount(int count)
 {
-    JoinEndedThreads();
+    JoinEndedWorkers();
     targetThreadCount = count;
     while (targetThreadCount > startedThreadCount)
     {
         if (!StartTaskThread())
         {
-            targetThreadCount = startedThreadCount;
+            targetThreadCount = startedThreadCount.load();
             return;
         }
     }
     while (targetThreadCount < startedThreadCount)
         EndTaskThread();
+    // Ending workers may be asleep: each wakes, sees its flag and ends.
+    taskNotify.WakeAll();
 }
 
 bool TaskSystem::StartTaskThread()
@@ -147,10 +127,11 @@ bool TaskSystem::StartTaskThread()
     try
     {
         // Room first, so that a started thread always finds its place.
-        threads.reserve(threads.size() + 1);
-        std::thread thread(&TaskSystem::RunTaskThread, this, index);
-        SetThreadName(index, thread);
-        threads.push_back(std::move(thread));
+        workers.reserve(workers.size() + 1);
+        auto worker = std::make_unique<Worker>();
+        worker->thread = std::thread(&TaskSystem::RunTaskThread, this, std::ref(*worker));
+        SetThreadName(index, worker->thread);
+        workers.push_back(std::move(worker));
     }
     catch (const std::exception& exception)
     {
@@ -163,8 +144,9 @@ bool TaskSystem::StartTaskThread()
 
 void TaskSystem::EndTaskThread()
 {
-    Enqueue(QueuedTask(QuitSentinel{}));
-    taskNotify.WakeOne();
+    const auto counted = std::find_if(
+        workers.rbegin(), workers.rend(), [](const std::unique_ptr<Worker>& worker) { return !worker->stopRequested; });
+    (*counted)->stopRequested = true;
     --startedThreadCount;
 }
 
@@ -177,23 +159,25 @@ void TaskSystem::Shutdown()
 
     try
     {
-        for (std::thread& thread : threads)
-            thread.join();
-        threads.clear();
-        // Every worker is joined: the ids they left may come back with new threads.
-        std::lock_guard lock(endedThreadsMutex);
-        endedThreads.clear();
+        for (const std::unique_ptr<Worker>& worker : workers)
+            worker->thread.join();
+        workers.clear();
     }
     catch (const std::exception& exception)
     {
         Logger::Get().Log(std::string("Failed to join a task thread: ") + exception.what(), LogLevel::Error);
     }
 
+    // A queued function is work that was accepted (a world's background run, whose wait would
+    // spin for ever without it), so it runs here; a job's entry is only released, as the thread
+    // that waits on the job's barrier runs the job itself.
     for (int drain = 0; drain < 5; ++drain)
     {
-        QueuedTask discarded;
-        while (taskQueue.try_dequeue(discarded))
+        QueuedTask task;
+        while (taskQueue.try_dequeue(task))
         {
+            if (task.GetType() != QueuedTask::Type::Job)
+                RunTask(task);
         }
     }
 }
@@ -207,90 +191,66 @@ void TaskSystem::RestartAfterShutdown()
     SetThreads(targetThreadCount);
 }
 
-void TaskSystem::RunTaskThread(int)
+void TaskSystem::RunTaskThread(Worker& worker)
 {
-    // Go on only once the starting SetThreads has let go of the lock.
+    while (KeepsRunning(worker))
     {
-        std::lock_guard wait(threadsMutex);
-    }
-    while (running)
-    {
-        taskNotify.Sleep([this] { return taskQueue.size_approx() != 0 || !running; }, cIdleWait);
+        taskNotify.Sleep([&] { return taskQueue.size_approx() != 0 || !KeepsRunning(worker); }, cIdleWait);
         bool tookTask = false;
-        for (int pass = 0; pass < cPassesAfterWork; ++pass)
+        for (int pass = 0; pass < cPassesAfterWork && KeepsRunning(worker); ++pass)
         {
-            if (!RunQueuePass(tookTask))
-            {
-                ReportEnded();
-                return;
-            }
+            RunQueuePass(worker, tookTask);
             if (!tookTask)
                 break;
         }
     }
+    worker.ended = true;
 }
 
-void TaskSystem::ReportEnded()
-{
-    std::lock_guard lock(endedThreadsMutex);
-    endedThreads.push_back(std::this_thread::get_id());
-}
+bool TaskSystem::KeepsRunning(const Worker& worker) const { return running && !worker.stopRequested; }
 
-void TaskSystem::JoinEndedThreads()
-{
-    std::vector<std::thread::id> ended;
-    {
-        std::lock_guard lock(endedThreadsMutex);
-        ended.swap(endedThreads);
-    }
-    for (const std::thread::id id : ended)
-    {
-        const auto thread = std::find_if(
-            threads.begin(), threads.end(), [id](const std::thread& worker) { return worker.get_id() == id; });
-        // A shut-down whose join failed may have left the id of a thread it joined.
-        if (thread == threads.end())
-            continue;
-        // The worker has taken its Quit task and is returning: the join waits no longer than that.
-        thread->join();
-        threads.erase(thread);
-    }
-}
-
-bool TaskSystem::RunQueuePass(bool& tookTask)
+void TaskSystem::RunQueuePass(const Worker& worker, bool& tookTask)
 {
     QueuedTask task;
-    while (taskQueue.try_dequeue(task))
+    while (KeepsRunning(worker) && taskQueue.try_dequeue(task))
     {
         tookTask = true;
-        if (task.GetType() == QueuedTask::Type::Quit)
-            return false;
         RunTask(task);
     }
-    return true;
+}
+
+void TaskSystem::JoinEndedWorkers()
+{
+    const auto ended = std::stable_partition(
+        workers.begin(), workers.end(), [](const std::unique_ptr<Worker>& worker) { return !worker->ended; });
+    for (auto worker = ended; worker != workers.end(); ++worker)
+        (*worker)->thread.join();
+    workers.erase(ended, workers.end());
 }
 
 void TaskSystem::Enqueue(QueuedTask&& task)
 {
-    for (int attempt = 0;; ++attempt)
+    for (int attempt = 0; attempt < cEnqueueAttempts; ++attempt)
     {
         if (taskQueue.try_enqueue(std::move(task)))
             return;
-        // A full queue may be waiting on this very thread (the only worker, stepping a world,
-        // fills it with entries of jobs that it ran itself), so work is run here instead of
-        // waiting. A job runs at most once however often it is tried; its entry's reference
-        // goes with the local task. Only a worker's Quit must go through the queue.
-        if (attempt >= 2 && task.GetType() != QueuedTask::Type::Quit)
-        {
-            const QueuedTask local(std::move(task));
-            RunTask(local);
-            return;
-        }
-        BackOff(attempt);
     }
+    // A full queue may be waiting on this very thread (the only worker, stepping a world,
+    // fills it with entries of jobs that it ran itself), so the task runs here instead of
+    // waiting. A job runs at most once however often it is tried; its entry's reference goes
+    // with the local task.
+    RunHere(std::move(task));
 }
 
 void TaskSystem::QueueTask(QueuedTask&& task)
 {
+    // Without a worker (after a shut-down) a queued task would wait for ever, and so would
+    // whoever waits for it: it runs here instead.
+    if (startedThreadCount == 0)
+    {
+        RunHere(std::move(task));
+        return;
+    }
     Enqueue(std::move(task));
     taskNotify.WakeOne();
 }

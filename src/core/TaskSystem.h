@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -21,7 +21,8 @@ namespace Quilex {
 class TaskSystem : public JPH::JobSystemWithBarrier, public NonCopyable
 {
 public:
-    /// Tag of the task that ends the worker that takes it.
+    /// Tag of the Quit task. Workers are ended through their own stop flag, never through the
+    /// queue, so nothing queues one.
     struct QuitSentinel
     {
     };
@@ -35,7 +36,7 @@ public:
         {
             /// Nothing; Invoke does nothing.
             Empty = 0,
-            /// Ends the worker that takes it; it is never invoked.
+            /// Made from QuitSentinel; Invoke only logs an error.
             Quit = 1,
             /// A plain function, called without arguments.
             FunctionPointer = 2,
@@ -99,19 +100,23 @@ public:
     /// Main thread only (aborts elsewhere; fixes the main thread when none is): starts or ends
     /// workers until there are count of them, count kept within 1 to cMaxThreads (logged). A
     /// worker that cannot be started is reported; the pool then keeps the workers it has.
+    /// Never waits: an ended worker finishes the task it runs, then its thread goes, and it is
+    /// joined by a later call.
     void SetThreads(int count);
-    /// Ends and joins every worker, then discards what is still queued without running it.
+    /// Ends and joins every worker; then runs the functions still queued on the calling thread
+    /// and releases the job entries, whose jobs the threads waiting on their barriers run.
     void Shutdown();
     /// Brings back the wanted number of workers after a shut-down; does nothing off the main thread.
     void RestartAfterShutdown();
 
-    /// Queues the task and wakes one worker; any thread. While the queue stays full the
-    /// calling thread runs the task itself.
+    /// Queues the task and wakes one worker; any thread. While the queue stays full, and while
+    /// there is no worker to take it (after a shut-down), the calling thread runs the task itself.
     void QueueTask(QueuedTask&& task);
     /// The same as QueueTask, for callers off the main thread.
     void QueueTaskFromBackgroundThread(QueuedTask&& task);
 
-    /// Makes the calling thread the main thread unless a main thread is fixed already.
+    /// Makes the calling thread the main thread unless a main thread is fixed already; once
+    /// fixed it stays, also after that thread has ended.
     static void FixMainThread();
     /// Whether the calling thread is the one that FixMainThread fixed.
     static bool IsOnMainThread();
@@ -134,39 +139,46 @@ protected:
     void FreeJob(Job* job) override;
 
 private:
+    /// One worker thread and the flags through which the pool and the thread end it.
+    struct Worker
+    {
+        std::thread thread;
+        /// Set by the main thread; the worker ends before it takes another task.
+        std::atomic<bool> stopRequested{false};
+        /// Set by the worker as its last act, so that joining it waits no longer than that.
+        std::atomic<bool> ended{false};
+    };
+
     TaskSystem();
 
-    /// Called with threadsLock held.
+    /// Main thread only.
     void ChangeThreadCount(int count);
     /// False, with an error message, when the thread could not be started.
     bool StartTaskThread();
+    /// Tells the newest worker that is still counted to end; takes no lock and queues nothing.
     void EndTaskThread();
-    void RunTaskThread(int index);
-    /// One pass over the queue; false when the worker took a Quit task.
-    bool RunQueuePass(bool& tookTask);
-    /// A worker that took a Quit task leaves its id for JoinEndedThreads.
-    void ReportEnded();
-    /// Joins and forgets the workers that ended at a Quit task, so that ended threads do not
-    /// pile up while the count goes up and down. Called with threadsLock held.
-    void JoinEndedThreads();
+    void RunTaskThread(Worker& worker);
+    bool KeepsRunning(const Worker& worker) const;
+    /// One pass over the queue; stops early once the worker is to end.
+    void RunQueuePass(const Worker& worker, bool& tookTask);
+    /// Joins and forgets the workers that have ended, so that ended threads do not pile up
+    /// while the count goes up and down.
+    void JoinEndedWorkers();
 
     void Enqueue(QueuedTask&& task);
     void WakeWorkersForBatch(JPH::uint count);
 
     /// Declared before the queue, whose destruction may free jobs.
     JobPool jobPool;
-    /// Workers started and not yet joined, in start order.
-    std::vector<std::thread> threads;
-    std::mutex endedThreadsMutex;
-    std::vector<std::thread::id> endedThreads;
+    /// Workers started and not yet joined, in start order; touched by the main thread only (and
+    /// by the destructor at exit).
+    std::vector<std::unique_ptr<Worker>> workers;
     TaskQueue<QueuedTask> taskQueue;
-    std::mutex threadsMutex;
-    /// Idle workers sleep on it; the workers never take threadsMutex to sleep, so they keep
-    /// draining the queue while SetThreads holds it.
+    /// Idle workers sleep on it.
     JPH::WakeUpSignal taskNotify;
-    std::unique_lock<std::mutex> threadsLock;
     std::atomic<int32_t> targetThreadCount{0};
-    int32_t startedThreadCount = 0;
+    /// Workers started and not told to end; read by producers to see whether any will take a task.
+    std::atomic<int32_t> startedThreadCount{0};
     std::atomic<bool> running{true};
 };
 

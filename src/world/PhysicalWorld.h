@@ -133,8 +133,7 @@ public:
     /// Puts a body more than 0.0005 m off the plane y = 0 back on it without waking it; true
     /// when it moved, false also for an unknown id.
     bool FixBodyYCoordinateToZero(JPH::BodyID bodyId);
-    /// Gives the body shape and its mass properties; a detached body is never woken. No shape
-    /// is logged and refused.
+    /// Gives the body shape (not empty) and its mass properties; a detached body is never woken.
     void ChangeBodyShape(PhysicsBody& body, const JPH::RefConst<JPH::Shape>& shape, bool activate);
 
     // Body control: every step pushes the body and turns it toward a target rotation
@@ -222,8 +221,9 @@ private:
     void InitPhysicsWorld();
 
     /// Adds an accepted delta to the accumulator and marks a new process call; a delta that
-    /// is not finite or takes the accumulator to cMaxAccumulatedTime is logged and refused.
-    bool AddToAccumulator(float delta);
+    /// is not finite or takes the accumulator to cMaxAccumulatedTime is refused with an error
+    /// that names exportName, the export that passed the delta on.
+    bool AddToAccumulator(float delta, const char* exportName);
     /// While the accumulator exceeds one step: takes a step off it and runs that step.
     bool RunDueSteps();
     void StepPhysics(float step);

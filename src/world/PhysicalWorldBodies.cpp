@@ -225,7 +225,7 @@ void PhysicalWorld::DetachBody(PhysicsBody& body)
 
     if (!HoldsJoltBodyOf(body))
     {
-        Logger::Get().Log("Can't detach physics body from a world it is not in", LogLevel::Error);
+        Logger::Get().Log("PhysicalWorldDetachBody refused a body of another world", LogLevel::Error);
         return;
     }
 
@@ -249,7 +249,7 @@ void PhysicalWorld::DestroyBody(const boost::intrusive_ptr<PhysicsBody>& body)
 
     if (!HoldsJoltBodyOf(*body))
     {
-        Logger::Get().Log("Cannot destroy a physics body through a world it is not in", LogLevel::Error);
+        Logger::Get().Log("DestroyPhysicalWorldBody refused a body of another world", LogLevel::Error);
         return;
     }
 

@@ -159,12 +159,6 @@ bool PhysicalWorld::FixBodyYCoordinateToZero(JPH::BodyID bodyId)
 
 void PhysicalWorld::ChangeBodyShape(PhysicsBody& body, const JPH::RefConst<JPH::Shape>& shape, bool activate)
 {
-    if (!shape)
-    {
-        Logger::Get().Log("No shape given to change body shape", LogLevel::Error);
-        return;
-    }
-
     // A detached body is out of the simulation and is never woken.
     physicsSystem->GetBodyInterface().SetShape(
         body.id, shape.GetPtr(), true, ActivationFor(activate && !body.detached));

@@ -58,7 +58,7 @@ bool PhysicalWorld::Process(float delta)
         return false;
     }
 
-    if (!AddToAccumulator(delta))
+    if (!AddToAccumulator(delta, "ProcessPhysicalWorld"))
         return false;
 
     return RunDueSteps();
@@ -74,7 +74,7 @@ void PhysicalWorld::ProcessInBackground(float delta)
         return;
     }
 
-    if (!AddToAccumulator(delta) || elapsedSinceUpdate < StepLength())
+    if (!AddToAccumulator(delta, "ProcessPhysicalWorldInBackground") || elapsedSinceUpdate < StepLength())
     {
         backgroundRunning.store(false);
         return;
@@ -92,13 +92,13 @@ void PhysicalWorld::ProcessInBackground(float delta)
     }
 }
 
-bool PhysicalWorld::AddToAccumulator(float delta)
+bool PhysicalWorld::AddToAccumulator(float delta, const char* exportName)
 {
     const float accumulated = elapsedSinceUpdate + delta;
     if (!(std::fabs(accumulated) < cMaxAccumulatedTime))
     {
         std::ostringstream message;
-        message << "Physics process refused a delta that is not finite or brings the accumulated time to "
+        message << exportName << " refused a delta that is not finite or brings the accumulated time to "
                 << cMaxAccumulatedTime << " s or more: " << delta;
         Logger::Get().Log(message.str(), LogLevel::Error);
         return false;

@@ -109,13 +109,10 @@ TEST(TaskSystem, ThreadCountChangesStartAndEndWorkersWithFreshIndexes)
 
     taskSystem.SetThreads(1);
     EXPECT_EQ(taskSystem.GetMaxConcurrency(), 1);
-    // Tasks of one producer come out in order: once a task queued after the two Quit tasks
-    // has run, both Quit tasks have been taken and only one worker is left.
-    EXPECT_EQ(NamesOfBusyWorkers(1).size(), 1u);
+    // The newest workers are told to end and take no task after that: the oldest is left.
+    EXPECT_EQ(NamesOfBusyWorkers(1), std::set<std::string>{"QNative_0"});
     taskSystem.SetThreads(2);
-    const std::set<std::string> names = NamesOfBusyWorkers(2);
-    EXPECT_EQ(names.size(), 2u);
-    EXPECT_TRUE(names.contains("QNative_3")) << "indexes are never reused";
+    EXPECT_EQ(NamesOfBusyWorkers(2), (std::set<std::string>{"QNative_0", "QNative_3"})) << "indexes are never reused";
 }
 
 TEST(TaskSystem, CountBelowOneBecomesOneWithAnError)
@@ -150,13 +147,6 @@ TEST(TaskSystem, AfterShutdownThreadCountChangesAreRefused)
     };
     EXPECT_EQ(capture.Messages(), expected);
     EXPECT_EQ(taskSystem.GetMaxConcurrency(), 3) << "the count wanted before the shut-down";
-
-    std::atomic<bool> ran = false;
-    QueueFunction([&] { ran = true; });
-    // A worker would take the task before the quit message of this shut-down; without
-    // workers the shut-down releases it unrun.
-    taskSystem.Shutdown();
-    EXPECT_FALSE(ran) << "no worker is left to take it";
 }
 
 TEST(TaskSystem, RestartAfterShutdownBringsBackTheWantedWorkers)
@@ -265,25 +255,29 @@ TEST(TaskSystem, ShutdownEndsWorkersAndNeitherLosesNorRepeatsQueuedTasks)
         taskSystem.Shutdown();
         releaser.join();
     }
-    // Each task ran once, or was released unrun: no callable is left anywhere.
+    // Each task ran once, on a worker or on the shutting-down thread: no callable is left anywhere.
     EXPECT_EQ(token.use_count(), 1);
-    EXPECT_LE(ran.load(), 100);
+    EXPECT_EQ(ran.load(), 100);
 }
 
-TEST(TaskSystem, TasksQueuedAfterShutdownAreReleasedUnrunByTheNextDrain)
+TEST(TaskSystem, AfterShutdownTasksRunOnTheProducerAndJobEntriesWaitForTheDrain)
 {
     TaskSystem& taskSystem = TaskSystem::Get();
     taskSystem.Shutdown();
-    std::atomic<int> ran = 0;
+    const std::thread::id producer = std::this_thread::get_id();
+    std::atomic<int> ranHere = 0;
     auto token = std::make_shared<int>();
     for (int i = 0; i < 10; ++i)
-        QueueFunction([&ran, token] { ++ran; });
-    JPH::JobHandle job = taskSystem.CreateJob("queued", JPH::Color(), [&ran] { ++ran; });
-    EXPECT_EQ(job->GetRefCount(), 2u);
-
-    taskSystem.Shutdown();
-    EXPECT_EQ(ran.load(), 0);
+        QueueFunction([&ranHere, producer, token] { ranHere += std::this_thread::get_id() == producer ? 1 : 0; });
+    EXPECT_EQ(ranHere.load(), 10) << "no worker is left to take them";
     EXPECT_EQ(token.use_count(), 1);
+
+    // A job is run by the thread that waits for it; its queue entry waits for the drain.
+    std::atomic<int> jobRuns = 0;
+    JPH::JobHandle job = taskSystem.CreateJob("queued", JPH::Color(), [&jobRuns] { ++jobRuns; });
+    EXPECT_EQ(job->GetRefCount(), 2u);
+    taskSystem.Shutdown();
+    EXPECT_EQ(jobRuns.load(), 0);
     EXPECT_EQ(job->GetRefCount(), 1u) << "the queue entry gave its reference back";
     EXPECT_FALSE(job.IsDone());
 }
@@ -292,48 +286,51 @@ TEST(TaskSystem, FullQueueWithoutWorkersRunsTheOverflowOnTheProducer)
 {
     TaskSystem& taskSystem = TaskSystem::Get();
     taskSystem.Shutdown();
-    constexpr int cTasks = 3000;
-    std::vector<int> runs(cTasks, 0);
-    auto token = std::make_shared<int>();
-    for (int i = 0; i < cTasks; ++i)
-        QueueFunction([&runs, i, token] { ++runs[i]; });
+    constexpr int cJobs = 3000;
+    std::vector<int> runs(cJobs, 0);
+    std::vector<JPH::JobHandle> jobs;
+    for (int i = 0; i < cJobs; ++i)
+        jobs.push_back(taskSystem.CreateJob("overflow", JPH::Color(), [&runs, i] { ++runs[i]; }));
     const int ranHere = static_cast<int>(std::count(runs.begin(), runs.end(), 1));
-    EXPECT_GE(ranHere, cTasks - 1024);
-    EXPECT_LT(ranHere, cTasks);
+    EXPECT_GE(ranHere, cJobs - 1024);
+    EXPECT_LT(ranHere, cJobs);
 
     taskSystem.Shutdown();
-    EXPECT_EQ(token.use_count(), 1);
-    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), ranHere) << "queued tasks were released, not run";
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), ranHere) << "queued jobs were released, not run";
+    for (const JPH::JobHandle& job : jobs)
+        EXPECT_EQ(job->GetRefCount(), 1u);
 }
 
-TEST(TaskSystem, FullQueueMakesAQuitTaskWaitWithTheStuckMessage)
+TEST(TaskSystem, LoweringTheCountWaitsNeitherForRoomInTheQueueNorForBusyWorkers)
 {
     TaskSystem& taskSystem = TaskSystem::Get();
-    taskSystem.SetThreads(2);
-    LogCapture capture;
-    std::atomic<int> ranOnMain = 0;
+    const int threadsBefore = ThreadState::ThreadCount();
+    taskSystem.SetThreads(3);
+    std::atomic<bool> ranHere = false;
+    std::atomic<int> ranOnWorkers = 0;
+    int queued = 0;
     {
         BlockedWorker first;
         BlockedWorker second;
+        BlockedWorker third;
         // Fill the queue: the first task that finds it full runs here.
-        while (ranOnMain == 0)
-            QueueFunction([&ranOnMain] {
+        while (!ranHere)
+        {
+            ++queued;
+            QueueFunction([&] {
                 if (TaskSystem::IsOnMainThread())
-                    ++ranOnMain;
+                    ranHere = true;
+                else
+                    ++ranOnWorkers;
             });
-        // The workers make room only once the Quit task has reported being stuck; a loaded
-        // machine stretches the back-off's sleeps, so wait for the message, not for a time.
-        std::thread releaser([&] {
-            capture.WaitFor(
-                "Task system stuck trying to add new jobs to the queue", LogLevel::Error, std::chrono::seconds(60));
-            first.Release();
-            second.Release();
-        });
+        }
         taskSystem.SetThreads(1);
-        releaser.join();
+        EXPECT_EQ(taskSystem.GetMaxConcurrency(), 1);
     }
-    EXPECT_TRUE(capture.Contains("Task system stuck trying to add new jobs to the queue", LogLevel::Error));
-    EXPECT_EQ(taskSystem.GetMaxConcurrency(), 1);
+    // The one worker left runs what was queued; the two others end after their blocking task.
+    EXPECT_TRUE(WaitUntil([&] { return ranOnWorkers == queued - 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return ThreadState::ThreadCount() == threadsBefore; }));
+    EXPECT_EQ(NamesOfBusyWorkers(1), std::set<std::string>{"QNative_0"});
 }
 
 TEST(QueuedTask, InvokeRunsEachKind)

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +25,15 @@ inline bool IsBlocked(pid_t thread)
     // The state follows the command name, which is in parentheses and may hold spaces.
     const auto nameEnd = line.rfind(')');
     return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'S';
+}
+
+// Number of threads the process has now; threads that have ended are not counted, joined or not.
+inline int ThreadCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
 }
 
 // Returns once the thread has blocked.

@@ -1,12 +1,16 @@
 #include "ApiLog.h"
 #include "quilex_native.h"
+#include "support/ThreadState.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +37,19 @@ int ErrorCount()
     for (const auto& [message, level] : ApiLog::Messages())
         errors += level == Error ? 1 : 0;
     return errors;
+}
+
+// Polls until the process has at most count threads; false when it still has more after 20 s.
+bool ThreadCountFallsTo(int count)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ThreadState::ThreadCount() > count)
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 // A started library with a world holding a floor, so that a body put on it touches it at once.
@@ -101,6 +118,40 @@ TEST_F(WorkerCountApi, ManyCyclesOfRaisingAndLoweringTheCountKeepBackgroundRunsO
     EXPECT_TRUE(NextBackgroundFrameRunsOnAWorker());
     EXPECT_EQ(ErrorCount(), 0);
 }
+
+struct CountFlips
+{
+    const char* name;
+    int32_t high;
+    int flips;
+};
+
+void PrintTo(const CountFlips& value, std::ostream* out) { *out << value.name; }
+
+class WorkerCountFlips : public WorkerCountApi, public testing::WithParamInterface<CountFlips>
+{
+};
+
+TEST_P(WorkerCountFlips, BackToBackFinishAndLeaveOnlyTheLastCountsThreads)
+{
+    const int threadsWithOneWorker = ThreadState::ThreadCount();
+    {
+        Watchdog watchdog(std::chrono::seconds(120), "changing the worker count back and forth");
+        for (int flip = 0; flip < GetParam().flips; ++flip)
+        {
+            SetNativeExecutorThreads(GetParam().high);
+            SetNativeExecutorThreads(1);
+        }
+    }
+    EXPECT_EQ(GetNativeExecutorThreads(), 1);
+    EXPECT_TRUE(ThreadCountFallsTo(threadsWithOneWorker)) << ThreadState::ThreadCount() << " threads";
+    EXPECT_TRUE(NextBackgroundFrameRunsOnAWorker());
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, WorkerCountFlips,
+    testing::Values(CountFlips{"SixtyFourAndOne", 64, 100}, CountFlips{"EightAndOne", 8, 1000}),
+    [](const testing::TestParamInfo<CountFlips>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkerCountApi, ManyStartUpAndShutDownCyclesKeepBackgroundRunsOnWorkers)
 {

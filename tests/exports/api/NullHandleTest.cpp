@@ -464,7 +464,7 @@ TEST_P(NullHandle, IsRefusedWithTheNeutralResultOrIgnored)
         EXPECT_EQ(messages[0].text, c.message);
         EXPECT_EQ(messages[0].level, ErrorLevel);
         for (size_t i = 1; i < messages.size(); ++i)
-            EXPECT_EQ(messages[i].text, "Cannot get mass of shape wrapper with no shape");
+            EXPECT_EQ(messages[i].text, "ShapeGetMass refused a shape handle that holds no shape");
     }
 
     // The valid handles still work.

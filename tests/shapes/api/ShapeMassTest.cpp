@@ -90,6 +90,8 @@ TEST_F(shapes_ApiMass, HandleWithoutShapeGivesNeutralResultsAndAnError)
     EXPECT_EQ(turned.y, 0.0f);
     EXPECT_EQ(turned.z, 0.0f);
     EXPECT_EQ(CountAtLevel(cError), 2);
+    EXPECT_EQ(Count("ShapeGetMass refused a shape handle that holds no shape", cError), 1);
+    EXPECT_EQ(Count("ShapeCalculateResultingAngularVelocity refused a shape handle that holds no shape", cError), 1);
     ReleaseShape(empty);
 }
 

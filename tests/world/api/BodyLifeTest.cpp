@@ -154,9 +154,9 @@ TEST_F(BodyLifeApi, OtherWorldCannotDetachOrDestroyABody)
     PhysicsBody* body = CreateMoving(true);
 
     PhysicalWorldDetachBody(other, body);
-    EXPECT_EQ(log.Count("Can't detach physics body from a world it is not in"), 1);
+    EXPECT_EQ(log.Count("PhysicalWorldDetachBody refused a body of another world"), 1);
     DestroyPhysicalWorldBody(other, body);
-    EXPECT_EQ(log.Count("Cannot destroy a physics body through a world it is not in"), 1);
+    EXPECT_EQ(log.Count("DestroyPhysicalWorldBody refused a body of another world"), 1);
     EXPECT_FALSE(PhysicsBodyIsDetached(body));
 
     // Still in its own world: the other world is destroyed with nothing to report.

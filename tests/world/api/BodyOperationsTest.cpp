@@ -330,7 +330,7 @@ TEST_F(BodyOperationsApi, ShapeChangesThatMustNotWakeTheBody)
     // A handle without a shape is refused and the body keeps its shape and mass.
     ShapeWrapper* empty = CreateConvexShape(nullptr, 0, 1000.0f, 1.0f, 0.05f);
     ChangeBodyShape(world, detached, empty, true);
-    EXPECT_EQ(log.Count("No shape given to change body shape"), 1);
+    EXPECT_EQ(log.Count("ChangeBodyShape refused a shape handle that holds no shape"), 1);
     SetBodyVelocity(world, detached, JVecF3{0.0f, 0.0f, 0.0f});
     GiveImpulse(world, detached, JVecF3{800.0f, 0.0f, 0.0f});
     ExpectNear(Velocity(detached), JVecF3{0.1f, 0.0f, 0.0f}, 1e-5f);

@@ -86,14 +86,14 @@ TEST_P(WorldApiBadDelta, IsRefusedByBothCallsAndLeavesTheAccumulator)
     ProcessPhysicalWorldInBackground(world, GetParam().delta);
     EXPECT_FALSE(WaitForPhysicsToCompleteInPhysicalWorld(world));
 
-    const std::string refusal = "Physics process refused a delta that is not finite or brings the accumulated time "
-                                "to 64 s or more: ";
+    const std::string refusal = " refused a delta that is not finite or brings the accumulated time to 64 s or more: ";
     const auto messages = log.Messages();
     ASSERT_EQ(messages.size(), 2u);
-    for (const auto& message : messages)
+    const char* exports[] = {"ProcessPhysicalWorld", "ProcessPhysicalWorldInBackground"};
+    for (size_t i = 0; i < messages.size(); ++i)
     {
-        EXPECT_EQ(message.text.rfind(refusal, 0), 0u) << message.text;
-        EXPECT_EQ(message.level, 3);
+        EXPECT_EQ(messages[i].text.rfind(exports[i] + refusal, 0), 0u) << messages[i].text;
+        EXPECT_EQ(messages[i].level, 3);
     }
 
     // The 0.01 s given first is still there: 0.006 s more is not a step yet, 0.001 s more is.
