@@ -9,7 +9,6 @@
 #include "engine/Shapes/ConvexHullShape.h"
 #include "engine/Shapes/CylinderShape.h"
 #include "engine/Shapes/MeshShape.h"
-#include "engine/Shapes/RotatedTranslatedShape.h"
 #include "engine/Shapes/ScaledShape.h"
 #include "engine/Shapes/ShapeAccess.h"
 #include "engine/Shapes/SphereShape.h"
@@ -67,14 +66,6 @@ void CollectLeaves(const Shape& inShape, const Mat44& inTransform, Vec3 inScale,
                 Mat44::sRotationTranslation(subShape.mRotation.Normalized(), inScale * subShape.mPosition);
             CollectLeaves(*subShape.mShape, inTransform * placement, inScale, inPath.PushID(i, bits), ioLeaves);
         }
-        return;
-    }
-    case EShapeSubType::RotatedTranslated:
-    {
-        const auto& decorated = static_cast<const RotatedTranslatedShape&>(inShape);
-        const Mat44 placement =
-            Mat44::sRotationTranslation(decorated.GetRotation().Normalized(), inScale * decorated.GetPosition());
-        CollectLeaves(*decorated.GetInnerShape(), inTransform * placement, inScale, inPath, ioLeaves);
         return;
     }
     case EShapeSubType::Scaled:

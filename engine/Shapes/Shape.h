@@ -25,7 +25,7 @@ enum class EShapeType : uint8
     Convex,
     /// Several sub-shapes, each with a level in the sub-shape id (CompoundShape).
     Compound,
-    /// One inner shape, placed or scaled, with no level of its own in the sub-shape id.
+    /// One inner shape, scaled (ScaledShape), with no level of its own in the sub-shape id.
     Decorated,
     /// A triangle surface (MeshShape).
     Mesh,
@@ -48,8 +48,6 @@ enum class EShapeSubType : uint8
     StaticCompound,
     /// MutableCompoundShape.
     MutableCompound,
-    /// RotatedTranslatedShape.
-    RotatedTranslated,
     /// ScaledShape.
     Scaled,
     /// MeshShape.

@@ -1,6 +1,7 @@
+#include "ShapeTestSupport.h"
+#include "engine/Bullet/Conversions.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/ConvexHullShape.h"
-#include "engine/Shapes/RotatedTranslatedShape.h"
 #include "engine/Shapes/ScaledShape.h"
 #include "engine/Shapes/ShapeAccess.h"
 #include "engine/Shapes/SphereShape.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace JPH;
+using namespace ShapeTest;
 
 // Farthest point of a convex Bullet shape along a direction, margin included.
 btVector3 Support(const btCollisionShape* inShape, const btVector3& inDirection)
@@ -26,9 +28,7 @@ Ref<Shape> CubeHull(Vec3 inCentre, float inHalfExtent, float inConvexRadius)
         settings.mPoints.push_back(
             inCentre + Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f) * inHalfExtent);
     settings.mMaxConvexRadius = inConvexRadius;
-    const Shape::ShapeResult result = settings.Create();
-    EXPECT_TRUE(result.IsValid());
-    return result.IsValid() ? result.Get() : nullptr;
+    return CreateOrFail(settings);
 }
 
 TEST(shapes_BulletShape, BoxCollidesAtItsHalfExtents)
@@ -99,7 +99,8 @@ TEST(shapes_BulletShape, PlacedShapeCollidesWhereItWasPlaced)
     const Ref<Shape> boxes[] = {new BoxShape(Vec3(1, 2, 3)), new BoxShape(Vec3::sReplicate(1.0f))};
     for (const Ref<Shape>& box : boxes)
     {
-        const Ref<Shape> placed = new RotatedTranslatedShape(Vec3(4, 5, 6), rotation, box);
+        const Ref<Shape> placed = PlacedAsCompoundOfOne(Vec3(4, 5, 6), rotation, box);
+        ASSERT_NE(placed, nullptr);
         const Vec3 halfExtent = static_cast<const BoxShape&>(*box).GetHalfExtent();
         for (const Vec3 direction : {Vec3(1, 0.2f, 0.1f), Vec3(-0.3f, 1, -0.5f), Vec3(0.1f, -0.4f, -1)})
         {
@@ -112,16 +113,31 @@ TEST(shapes_BulletShape, PlacedShapeCollidesWhereItWasPlaced)
     }
 }
 
-TEST(shapes_BulletShape, ShapeThatNeedsAPlacementGetsACompoundOfOneChildWithoutPath)
+TEST(shapes_BulletShape, CompoundOfOneGetsOneBulletChildThatCarriesThePlacement)
 {
-    // A cube's inertia is the same in every frame, so the principal frame keeps the shape's
-    // axes and the cube needs its rotation as a child transform.
-    const Ref<Shape> placed = new RotatedTranslatedShape(
-        Vec3(4, 5, 6), Quat::sRotation(Vec3::sAxisZ(), 0.5f), new BoxShape(Vec3::sReplicate(1.0f)));
+    const Vec3 position(4, 5, 6);
+    const Quat rotation = Quat::sRotation(Vec3::sAxisZ(), 0.5f);
+    const Ref<Shape> placed = PlacedAsCompoundOfOne(position, rotation, new BoxShape(Vec3::sReplicate(1.0f)));
+    ASSERT_NE(placed, nullptr);
     const btCollisionShape* bullet = ShapeAccess::BodyShapeOf(*placed);
     ASSERT_EQ(bullet->getShapeType(), COMPOUND_SHAPE_PROXYTYPE);
-    EXPECT_EQ(static_cast<const btCompoundShape*>(bullet)->getNumChildShapes(), 1);
-    EXPECT_TRUE(placed->GetSubShapeIDOfBulletChild(0).IsEmpty());
+    const auto* compound = static_cast<const btCompoundShape*>(bullet);
+    ASSERT_EQ(compound->getNumChildShapes(), 1);
+
+    // The principal frame and the child transform together place the cube as given.
+    const Mat44 principal = Mat44::sRotationTranslation(placed->GetPrincipalRotation(), placed->GetCenterOfMass());
+    const btTransform child = ToBullet(principal) * compound->getChildTransform(0);
+    EXPECT_TRUE(ToVec3(child.getOrigin()).IsClose(position, 1.0e-10f));
+    EXPECT_TRUE(ToQuat(child.getRotation()).IsClose(rotation, 1.0e-10f) ||
+        ToQuat(child.getRotation()).IsClose(-rotation, 1.0e-10f));
+
+    // A compound of one takes no bits, so the child's id is the empty one, and it names
+    // sub-shape 0.
+    const SubShapeID id = placed->GetSubShapeIDOfBulletChild(0);
+    EXPECT_TRUE(id.IsEmpty());
+    SubShapeID rest;
+    EXPECT_EQ(static_cast<const CompoundShape&>(*placed).GetSubShapeIndexFromID(id, rest), 0u);
+    EXPECT_TRUE(rest.IsEmpty());
 
     // The principal frame rebuilds the inertia tensor.
     const Mat44 axes = Mat44::sRotation(placed->GetPrincipalRotation());

@@ -1,9 +1,9 @@
+#include "ShapeTestSupport.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/CapsuleShape.h"
 #include "engine/Shapes/ConvexHullShape.h"
 #include "engine/Shapes/CylinderShape.h"
 #include "engine/Shapes/MutableCompoundShape.h"
-#include "engine/Shapes/RotatedTranslatedShape.h"
 #include "engine/Shapes/ScaledShape.h"
 #include "engine/Shapes/SphereShape.h"
 #include "engine/Shapes/StaticCompoundShape.h"
@@ -15,6 +15,7 @@
 namespace {
 
 using namespace JPH;
+using namespace ShapeTest;
 
 constexpr float cPi = std::numbers::pi_v<float>;
 
@@ -35,13 +36,6 @@ Ref<Shape> WithDensity(T* inShape, float inDensity)
 {
     inShape->SetDensity(inDensity);
     return inShape;
-}
-
-Ref<Shape> CreateOrFail(const ShapeSettings& inSettings)
-{
-    const Shape::ShapeResult result = inSettings.Create();
-    EXPECT_TRUE(result.IsValid()) << (result.HasError() ? result.GetError() : "empty");
-    return result.IsValid() ? result.Get() : nullptr;
 }
 
 TEST(shapes_MassProperties, PrimitivesMatchClosedForms)
@@ -141,11 +135,12 @@ TEST(shapes_MassProperties, HullSettingsRefuseWhatSpansNoVolume)
     }
 }
 
-TEST(shapes_MassProperties, RotatedTranslatedShapeMovesAndTurnsItsInner)
+TEST(shapes_MassProperties, PlacedShapeMovesAndTurnsItsMassProperties)
 {
     const Ref<Shape> box = WithDensity(new BoxShape(Vec3(1, 2, 3)), 1.0f);
     const Quat quarterTurnZ = Quat::sRotation(Vec3::sAxisZ(), 0.5f * cPi);
-    const Ref<Shape> placed = new RotatedTranslatedShape(Vec3(5, 6, 7), quarterTurnZ, box);
+    const Ref<Shape> placed = PlacedAsCompoundOfOne(Vec3(5, 6, 7), quarterTurnZ, box);
+    ASSERT_NE(placed, nullptr);
 
     EXPECT_TRUE(placed->GetCenterOfMass().IsClose(Vec3(5, 6, 7), 1.0e-10f));
     const MassProperties inner = box->GetMassProperties();

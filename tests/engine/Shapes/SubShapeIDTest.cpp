@@ -1,6 +1,6 @@
+#include "ShapeTestSupport.h"
 #include "engine/Shapes/BoxShape.h"
 #include "engine/Shapes/MutableCompoundShape.h"
-#include "engine/Shapes/RotatedTranslatedShape.h"
 #include "engine/Shapes/ScaledShape.h"
 #include "engine/Shapes/ShapeAccess.h"
 #include "engine/Shapes/SphereShape.h"
@@ -11,6 +11,7 @@
 namespace {
 
 using namespace JPH;
+using namespace ShapeTest;
 
 TEST(shapes_SubShapeID, CreatorPacksLevelsFromTheLowestBitsUp)
 {
@@ -93,7 +94,9 @@ TEST_F(shapes_TwoLevelCompound, PathLeadsBackToTheLeaf)
 TEST(shapes_Nesting, DepthCountsCompoundsAndDecorationsAboveTheDeepestLeaf)
 {
     const Ref<Shape> box = new BoxShape(Vec3(0.5f, 0.5f, 0.5f));
-    const Ref<Shape> placed = new RotatedTranslatedShape(Vec3(1, 0, 0), Quat::sIdentity(), box);
+    // A compound of one is a level of nesting, though it takes no sub-shape id bits.
+    const Ref<Shape> placed = PlacedAsCompoundOfOne(Vec3(1, 0, 0), Quat::sIdentity(), box);
+    ASSERT_NE(placed, nullptr);
     const Ref<Shape> scaled = new ScaledShape(placed, Vec3::sReplicate(2.0f));
 
     StaticCompoundShapeSettings settings;
