@@ -221,7 +221,7 @@ private:
 
     void InitPhysicsWorld();
 
-    /// Adds an accepted delta to the accumulator and marks a new process call; a delta that
+    /// Marks a new process call and adds an accepted delta to the accumulator; a delta that
     /// is not finite or takes the accumulator to cMaxAccumulatedTime is logged and refused.
     bool AddToAccumulator(float delta);
     /// While the accumulator exceeds one step: takes a step off it and runs that step.

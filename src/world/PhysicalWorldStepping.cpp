@@ -94,6 +94,9 @@ void PhysicalWorld::ProcessInBackground(float delta)
 
 bool PhysicalWorld::AddToAccumulator(float delta)
 {
+    // Every process call is a new call, also a refused one: the wait after it then reports
+    // that no step ran since it, not the steps of an earlier call.
+    newProcessCall = true;
     const float accumulated = elapsedSinceUpdate + delta;
     if (!(std::fabs(accumulated) < cMaxAccumulatedTime))
     {
@@ -104,7 +107,6 @@ bool PhysicalWorld::AddToAccumulator(float delta)
         return false;
     }
 
-    newProcessCall = true;
     elapsedSinceUpdate = accumulated;
     return true;
 }
