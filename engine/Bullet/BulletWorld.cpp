@@ -1,6 +1,7 @@
 #include "engine/Bullet/BulletWorld.h"
 
 #include "engine/Body/Body.h"
+#include "engine/Bullet/BulletAllocator.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Bullet/RigidBody.h"
 #include "engine/Physics/PhaseRunner.h"
@@ -93,6 +94,7 @@ BulletWorld::BulletWorld(PhysicsSystem& inSystem, uint32_t inMaxBodyPairs, uint3
       mSystem(inSystem)
 {
     InstallCombineRules();
+    BulletAllocator::Install();
     // Islands come from contacts rather than from overlapping bounds.
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);

@@ -1,0 +1,166 @@
+// An allocation that fails during a world update, through the shared library: each
+// allocation of an update in turn is made to fail, in a pile of a few thousand bodies, on
+// the calling thread and in a background run. Every time the process lives, the failed
+// call reports one Error naming its export, and the world either steps again or refuses
+// every later update with its own Error and can still be torn down.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FailingHeap.h"
+#include "quilex_native.h"
+#include "world/WorldTestSupport.h"
+
+namespace {
+constexpr float StepLength = 1.0f / 60.0f;
+constexpr JQuat Identity{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr int PileSize = 2500;
+constexpr const char* Abandoned =
+    "the physics world takes no more updates: an allocation failed inside Bullet during an earlier one";
+
+// Boxes and spheres stacked in touching layers of 10 x 10 on a floor, as the benchmark's
+// pile but packed, so that every step has thousands of contacts to handle.
+class Pile
+{
+public:
+    explicit Pile(int count)
+    {
+        floorShape = CreateBoxShapeWithDimensions(JVecF3{100.0f, 1.0f, 100.0f}, 1000.0f);
+        box = CreateBoxShape(0.5f, 1000.0f);
+        sphere = CreateSphereShape(0.5f, 1000.0f);
+        bodies.push_back(PhysicalWorldCreateStaticBody(world, floorShape, JVec3{0.0, -1.0, 0.0}, Identity, true));
+        for (int i = 0; i < count; ++i)
+        {
+            const int layer = i / 100, ix = i % 10, iz = (i / 10) % 10;
+            const JVec3 position{ix - 5.0, 0.5 + layer, iz - 5.0};
+            ShapeWrapper* shape = (ix + iz + layer) % 2 == 0 ? box : sphere;
+            bodies.push_back(PhysicalWorldCreateMovingBody(world, shape, position, Identity, true));
+        }
+        // Half a step first, so that each later call of one step length runs one step.
+        ProcessPhysicalWorld(world, StepLength * 0.5f);
+        for (int step = 0; step < 3; ++step)
+            ProcessPhysicalWorld(world, StepLength);
+    }
+
+    ~Pile()
+    {
+        for (PhysicsBody* body : bodies)
+        {
+            DestroyPhysicalWorldBody(world, body);
+            ReleasePhysicsBodyReference(body);
+        }
+        DestroyPhysicalWorld(world);
+        ReleaseShape(floorShape);
+        ReleaseShape(box);
+        ReleaseShape(sphere);
+    }
+
+    Pile(const Pile&) = delete;
+    Pile& operator=(const Pile&) = delete;
+
+    PhysicalWorld* world = CreatePhysicalWorld();
+
+private:
+    ShapeWrapper* floorShape;
+    ShapeWrapper* box;
+    ShapeWrapper* sphere;
+    std::vector<PhysicsBody*> bodies;
+};
+
+// One step length through one way of stepping; the name is the export that reports a failure.
+struct Stepping
+{
+    const char* name;
+    const char* reportingExport;
+    bool (*step)(PhysicalWorld* world);
+};
+
+bool StepOnCallingThread(PhysicalWorld* world) { return ProcessPhysicalWorld(world, StepLength); }
+
+bool StepInBackground(PhysicalWorld* world)
+{
+    ProcessPhysicalWorldInBackground(world, StepLength);
+    return WaitForPhysicsToCompleteInPhysicalWorld(world);
+}
+
+void PrintTo(const Stepping& stepping, std::ostream* out) { *out << stepping.name; }
+
+class AllocationFailure : public ::testing::TestWithParam<Stepping>
+{
+protected:
+    // The Errors since the last look, which are then forgotten.
+    std::vector<std::string> TakeErrors()
+    {
+        std::vector<std::string> errors;
+        for (const auto& message : log.Messages())
+            if (message.level == 3)
+                errors.push_back(message.text);
+        log.Clear();
+        return errors;
+    }
+
+    void ExpectOneFailure(const std::string& what, int64_t failedAllocation)
+    {
+        const std::string expected = std::string(GetParam().reportingExport) + " failed: " + what;
+        const std::vector<std::string> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << "allocation " << failedAllocation;
+        EXPECT_EQ(errors[0], expected) << "allocation " << failedAllocation;
+    }
+
+    WorldTest::LogCapture log;
+};
+} // namespace
+
+TEST_P(AllocationFailure, OfAnyAllocationOfAnUpdateLeavesAUsableWorld)
+{
+    SetNativeExecutorThreads(4);
+    auto pile = std::make_unique<Pile>(PileSize);
+    TakeErrors();
+    int absorbed = 0, refused = 0, abandoned = 0;
+    for (int64_t allocation = 0;; ++allocation)
+    {
+        FailingHeap::Arm(allocation);
+        const bool stepped = GetParam().step(pile->world);
+        FailingHeap::Disarm();
+        if (!FailingHeap::Failed())
+        {
+            // The update made fewer allocations than that: each one has failed once.
+            EXPECT_TRUE(stepped);
+            EXPECT_GT(allocation, 10);
+            break;
+        }
+        if (stepped)
+        {
+            // Work that does without the memory (a sort that falls back to sorting in place).
+            EXPECT_EQ(TakeErrors(), std::vector<std::string>()) << "allocation " << allocation;
+            ++absorbed;
+        }
+        else
+        {
+            ExpectOneFailure("std::bad_alloc", allocation);
+            ++refused;
+        }
+
+        if (GetParam().step(pile->world))
+        {
+            EXPECT_EQ(TakeErrors(), std::vector<std::string>()) << "allocation " << allocation;
+            continue;
+        }
+        ExpectOneFailure(Abandoned, allocation);
+        EXPECT_FALSE(GetParam().step(pile->world)) << "allocation " << allocation;
+        ExpectOneFailure(Abandoned, allocation);
+        ++abandoned;
+        pile = std::make_unique<Pile>(PileSize);
+        TakeErrors();
+    }
+    std::printf("absorbed %d, refused %d, of which the world was abandoned %d\n", absorbed, refused, abandoned);
+    EXPECT_GT(refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stepping, AllocationFailure,
+    ::testing::Values(Stepping{"OnCallingThread", "ProcessPhysicalWorld", StepOnCallingThread},
+        Stepping{"InBackground", "WaitForPhysicsToCompleteInPhysicalWorld", StepInBackground}),
+    [](const ::testing::TestParamInfo<Stepping>& info) { return std::string(info.param.name); });
