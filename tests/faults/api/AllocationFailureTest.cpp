@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@
 namespace {
 constexpr float StepLength = 1.0f / 60.0f;
 constexpr JQuat Identity{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr int PileSize = 2500;
 constexpr const char* Abandoned =
     "the physics world takes no more updates: an allocation failed inside Bullet during an earlier one";
 
@@ -26,7 +26,7 @@ constexpr const char* Abandoned =
 class Pile
 {
 public:
-    explicit Pile(int count)
+    Pile(int count, int warmUpSteps)
     {
         floorShape = CreateBoxShapeWithDimensions(JVecF3{100.0f, 1.0f, 100.0f}, 1000.0f);
         box = CreateBoxShape(0.5f, 1000.0f);
@@ -41,7 +41,7 @@ public:
         }
         // Half a step first, so that each later call of one step length runs one step.
         ProcessPhysicalWorld(world, StepLength * 0.5f);
-        for (int step = 0; step < 3; ++step)
+        for (int step = 0; step < warmUpSteps; ++step)
             ProcessPhysicalWorld(world, StepLength);
     }
 
@@ -91,6 +91,47 @@ void PrintTo(const Stepping& stepping, std::ostream* out) { *out << stepping.nam
 class AllocationFailure : public ::testing::TestWithParam<Stepping>
 {
 protected:
+    void SetUp() override { SetNativeExecutorThreads(4); }
+
+    // Fails the given allocation of the pile's next step; false when the step made fewer
+    // allocations. Afterwards the pile steps again, or, given up, is built anew.
+    bool FailAndRecover(std::unique_ptr<Pile>& pile, int64_t allocation, int pileSize, int warmUpSteps)
+    {
+        TakeErrors();
+        FailingHeap::Arm(allocation);
+        const bool stepped = GetParam().step(pile->world);
+        FailingHeap::Disarm();
+        if (!FailingHeap::Failed())
+        {
+            EXPECT_TRUE(stepped);
+            return false;
+        }
+        SCOPED_TRACE("allocation " + std::to_string(allocation));
+        if (stepped)
+        {
+            // Work that does without the memory (a sort that falls back to sorting in place).
+            EXPECT_EQ(TakeErrors(), std::vector<std::string>());
+            ++absorbed;
+        }
+        else
+        {
+            ExpectOneFailure("std::bad_alloc");
+            ++refused;
+        }
+
+        if (GetParam().step(pile->world))
+        {
+            EXPECT_EQ(TakeErrors(), std::vector<std::string>());
+            return true;
+        }
+        ExpectOneFailure(Abandoned);
+        EXPECT_FALSE(GetParam().step(pile->world));
+        ExpectOneFailure(Abandoned);
+        ++abandoned;
+        pile = std::make_unique<Pile>(pileSize, warmUpSteps);
+        return true;
+    }
+
     // The Errors since the last look, which are then forgotten.
     std::vector<std::string> TakeErrors()
     {
@@ -102,62 +143,58 @@ protected:
         return errors;
     }
 
-    void ExpectOneFailure(const std::string& what, int64_t failedAllocation)
+    void ExpectOneFailure(const std::string& what)
     {
-        const std::string expected = std::string(GetParam().reportingExport) + " failed: " + what;
         const std::vector<std::string> errors = TakeErrors();
-        ASSERT_EQ(errors.size(), 1u) << "allocation " << failedAllocation;
-        EXPECT_EQ(errors[0], expected) << "allocation " << failedAllocation;
+        EXPECT_EQ(errors, std::vector<std::string>{std::string(GetParam().reportingExport) + " failed: " + what});
+    }
+
+    void TearDown() override
+    {
+        std::printf("absorbed %d, refused %d (the world given up after %d of them)\n", absorbed, refused, abandoned);
     }
 
     WorldTest::LogCapture log;
+    int absorbed = 0;
+    int refused = 0;
+    int abandoned = 0;
 };
 } // namespace
 
-TEST_P(AllocationFailure, OfAnyAllocationOfAnUpdateLeavesAUsableWorld)
+// A pile that has settled into its contacts: each allocation of a step fails in turn, until
+// the steps make fewer allocations than that.
+TEST_P(AllocationFailure, OfAnyAllocationOfAStepOfALargePileLeavesAUsableWorld)
 {
-    SetNativeExecutorThreads(4);
-    auto pile = std::make_unique<Pile>(PileSize);
-    TakeErrors();
-    int absorbed = 0, refused = 0, abandoned = 0;
-    for (int64_t allocation = 0;; ++allocation)
+    constexpr int PileSize = 2000, WarmUpSteps = 2;
+    auto pile = std::make_unique<Pile>(PileSize, WarmUpSteps);
+    int64_t allocation = 0;
+    for (int stepsWithoutReachingIt = 0; stepsWithoutReachingIt < 3;)
     {
-        FailingHeap::Arm(allocation);
-        const bool stepped = GetParam().step(pile->world);
-        FailingHeap::Disarm();
-        if (!FailingHeap::Failed())
+        if (FailAndRecover(pile, allocation, PileSize, WarmUpSteps))
         {
-            // The update made fewer allocations than that: each one has failed once.
-            EXPECT_TRUE(stepped);
-            EXPECT_GT(allocation, 10);
-            break;
-        }
-        if (stepped)
-        {
-            // Work that does without the memory (a sort that falls back to sorting in place).
-            EXPECT_EQ(TakeErrors(), std::vector<std::string>()) << "allocation " << allocation;
-            ++absorbed;
+            ++allocation;
+            stepsWithoutReachingIt = 0;
         }
         else
-        {
-            ExpectOneFailure("std::bad_alloc", allocation);
-            ++refused;
-        }
-
-        if (GetParam().step(pile->world))
-        {
-            EXPECT_EQ(TakeErrors(), std::vector<std::string>()) << "allocation " << allocation;
-            continue;
-        }
-        ExpectOneFailure(Abandoned, allocation);
-        EXPECT_FALSE(GetParam().step(pile->world)) << "allocation " << allocation;
-        ExpectOneFailure(Abandoned, allocation);
-        ++abandoned;
-        pile = std::make_unique<Pile>(PileSize);
-        TakeErrors();
+            ++stepsWithoutReachingIt;
     }
-    std::printf("absorbed %d, refused %d, of which the world was abandoned %d\n", absorbed, refused, abandoned);
     EXPECT_GT(refused, 0);
+}
+
+// The first step of a new pile, when Bullet makes its pairs, algorithms and manifolds: each
+// of its allocations fails in turn, in a pile built anew each time.
+TEST_P(AllocationFailure, OfAnyAllocationOfTheFirstStepOfAPileLeavesAUsableWorld)
+{
+    constexpr int PileSize = 100, WarmUpSteps = 0;
+    int64_t allocation = 0;
+    for (;; ++allocation)
+    {
+        auto pile = std::make_unique<Pile>(PileSize, WarmUpSteps);
+        if (!FailAndRecover(pile, allocation, PileSize, WarmUpSteps))
+            break;
+    }
+    std::printf("first step: %ld allocations\n", long(allocation));
+    EXPECT_GT(abandoned, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stepping, AllocationFailure,
