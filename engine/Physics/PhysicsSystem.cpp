@@ -60,6 +60,7 @@ void PhysicsSystem::Init(uint inMaxBodies, uint inNumBodyMutexes, uint inMaxBody
     mMaxBodyPairs = inMaxBodyPairs;
     mMaxContactConstraints = inMaxContactConstraints;
     mWorld.reset();
+    mWorldAbandoned = false;
     mBodyManager.Init(inMaxBodies, inNumBodyMutexes);
     mWorld = std::make_unique<BulletWorld>(
         *this, inMaxBodyPairs, inMaxContactConstraints, inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter);
