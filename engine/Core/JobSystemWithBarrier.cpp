@@ -30,10 +30,10 @@ void JobSystemWithBarrier::BarrierImpl::SignalChange()
     mWaiterSignal.WakeOne();
 }
 
-JobSystem::Job* JobSystemWithBarrier::BarrierImpl::DropDoneAndFindReady(bool& outPending)
+uint JobSystemWithBarrier::BarrierImpl::DropDoneAndFindReady(Job** outReady, bool& outPending)
 {
     std::lock_guard lock(mJobsMutex);
-    Job* ready = nullptr;
+    uint numReady = 0;
     // From the back: the workers take the queue from the front, so the two rarely try the same job.
     for (size_t i = mJobs.size(); i-- > 0;)
     {
@@ -44,23 +44,26 @@ JobSystem::Job* JobSystemWithBarrier::BarrierImpl::DropDoneAndFindReady(bool& ou
             mJobs.pop_back();
             job->Release();
         }
-        else if (ready == nullptr && job->CanBeExecuted())
-            ready = job;
+        else if (numReady < cMaxReadyPerLook && job->CanBeExecuted())
+            outReady[numReady++] = job;
     }
     outPending = !mJobs.empty();
-    return ready;
+    return numReady;
 }
 
 void JobSystemWithBarrier::BarrierImpl::Wait()
 {
+    Job* ready[cMaxReadyPerLook];
     for (;;)
     {
         const uint64_t seen = mChanges.load(std::memory_order_acquire);
         bool pending = false;
-        // The barrier's reference keeps the ready job alive while it runs here.
-        if (Job* ready = DropDoneAndFindReady(pending))
+        // The barrier's references keep the ready jobs alive while they run here.
+        const uint numReady = DropDoneAndFindReady(ready, pending);
+        if (numReady > 0)
         {
-            ready->Execute();
+            for (uint i = 0; i < numReady; ++i)
+                ready[i]->Execute();
             continue;
         }
         const auto changed = [&] { return mChanges.load(std::memory_order_acquire) != seen; };

@@ -51,9 +51,13 @@ private:
         void OnJobFinished(Job* inJob) override;
 
     private:
+        /// Most ready jobs that the waiting thread takes from one look at the list.
+        static constexpr uint cMaxReadyPerLook = 32;
+
         /// Gives back the barrier's references of the done jobs, which leave the list, and
-        /// returns a ready job (null when none is); outPending tells whether any job is left.
-        Job* DropDoneAndFindReady(bool& outPending);
+        /// puts up to cMaxReadyPerLook ready jobs into outReady; returns their number.
+        /// outPending tells whether any job is left.
+        uint DropDoneAndFindReady(Job** outReady, bool& outPending);
         /// Tells the waiting thread that a job was added or finished.
         void SignalChange();
 
