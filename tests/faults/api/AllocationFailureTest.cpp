@@ -70,19 +70,20 @@ private:
     std::vector<PhysicsBody*> bodies;
 };
 
-// One step length through one way of stepping; the name is the export that reports a failure.
+// A process call through one way of stepping; reportingExport is the export that reports
+// a failure.
 struct Stepping
 {
     const char* name;
     const char* reportingExport;
-    bool (*step)(PhysicalWorld* world);
+    bool (*process)(PhysicalWorld* world, float delta);
 };
 
-bool StepOnCallingThread(PhysicalWorld* world) { return ProcessPhysicalWorld(world, StepLength); }
+bool ProcessOnCallingThread(PhysicalWorld* world, float delta) { return ProcessPhysicalWorld(world, delta); }
 
-bool StepInBackground(PhysicalWorld* world)
+bool ProcessInBackground(PhysicalWorld* world, float delta)
 {
-    ProcessPhysicalWorldInBackground(world, StepLength);
+    ProcessPhysicalWorldInBackground(world, delta);
     return WaitForPhysicsToCompleteInPhysicalWorld(world);
 }
 
@@ -94,12 +95,13 @@ protected:
     void SetUp() override { SetNativeExecutorThreads(4); }
 
     // Fails the given allocation of the pile's next step; false when the step made fewer
-    // allocations. Afterwards the pile steps again, or, given up, is built anew.
+    // allocations. Afterwards the pile steps again (on the time still owed alone, after a
+    // failed call), or, given up, refuses to step and is built anew.
     bool FailAndRecover(std::unique_ptr<Pile>& pile, int64_t allocation, int pileSize, int warmUpSteps)
     {
         TakeErrors();
         FailingHeap::Arm(allocation);
-        const bool stepped = GetParam().step(pile->world);
+        const bool stepped = GetParam().process(pile->world, StepLength);
         FailingHeap::Disarm();
         if (!FailingHeap::Failed())
         {
@@ -116,16 +118,19 @@ protected:
         else
         {
             ExpectOneFailure("std::bad_alloc");
+            // No step ran since the call, and the failed step's time is still owed.
+            EXPECT_FALSE(WaitForPhysicsToCompleteInPhysicalWorld(pile->world));
+            EXPECT_EQ(TakeErrors(), std::vector<std::string>());
             ++refused;
         }
 
-        if (GetParam().step(pile->world))
+        if (GetParam().process(pile->world, stepped ? StepLength : 0.0f))
         {
             EXPECT_EQ(TakeErrors(), std::vector<std::string>());
             return true;
         }
         ExpectOneFailure(Abandoned);
-        EXPECT_FALSE(GetParam().step(pile->world));
+        EXPECT_FALSE(GetParam().process(pile->world, StepLength));
         ExpectOneFailure(Abandoned);
         ++abandoned;
         pile = std::make_unique<Pile>(pileSize, warmUpSteps);
@@ -198,6 +203,6 @@ TEST_P(AllocationFailure, OfAnyAllocationOfTheFirstStepOfAPileLeavesAUsableWorld
 }
 
 INSTANTIATE_TEST_SUITE_P(Stepping, AllocationFailure,
-    ::testing::Values(Stepping{"OnCallingThread", "ProcessPhysicalWorld", StepOnCallingThread},
-        Stepping{"InBackground", "WaitForPhysicsToCompleteInPhysicalWorld", StepInBackground}),
+    ::testing::Values(Stepping{"OnCallingThread", "ProcessPhysicalWorld", ProcessOnCallingThread},
+        Stepping{"InBackground", "WaitForPhysicsToCompleteInPhysicalWorld", ProcessInBackground}),
     [](const ::testing::TestParamInfo<Stepping>& info) { return std::string(info.param.name); });
