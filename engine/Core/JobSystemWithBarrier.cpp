@@ -8,6 +8,7 @@ void JobSystemWithBarrier::BarrierImpl::AddJobs(const JobHandle* inHandles, uint
 {
     {
         std::lock_guard lock(mJobsMutex);
+        mJobs.reserve(mJobs.size() + inNumHandles);
         for (uint i = 0; i < inNumHandles; ++i)
         {
             Job* job = inHandles[i].GetPtr();
@@ -15,7 +16,7 @@ void JobSystemWithBarrier::BarrierImpl::AddJobs(const JobHandle* inHandles, uint
             if (!job->SetBarrier(this))
                 continue;
             job->AddRef();
-            mAddedJobs.push_back(job);
+            mJobs.push_back(job);
         }
     }
     SignalChange();
@@ -29,46 +30,44 @@ void JobSystemWithBarrier::BarrierImpl::SignalChange()
     mWaiterSignal.WakeOne();
 }
 
-void JobSystemWithBarrier::BarrierImpl::TakeAddedJobs(std::vector<Job*>& ioJobs)
+uint JobSystemWithBarrier::BarrierImpl::DropDoneAndFindReady(Job** outReady, bool& outPending)
 {
     std::lock_guard lock(mJobsMutex);
-    ioJobs.insert(ioJobs.end(), mAddedJobs.begin(), mAddedJobs.end());
-    mAddedJobs.clear();
-}
-
-bool JobSystemWithBarrier::BarrierImpl::RunReadyJobs(std::vector<Job*>& ioJobs)
-{
-    bool ran = false;
+    uint numReady = 0;
     // From the back: the workers take the queue from the front, so the two rarely try the same job.
-    for (size_t i = ioJobs.size(); i-- > 0;)
+    for (size_t i = mJobs.size(); i-- > 0;)
     {
-        Job* job = ioJobs[i];
-        if (!job->IsDone() && job->CanBeExecuted())
-        {
-            job->Execute();
-            ran = true;
-        }
+        Job* job = mJobs[i];
         if (job->IsDone())
         {
-            ioJobs[i] = ioJobs.back();
-            ioJobs.pop_back();
+            mJobs[i] = mJobs.back();
+            mJobs.pop_back();
             job->Release();
         }
+        else if (numReady < cMaxReadyPerLook && job->CanBeExecuted())
+            outReady[numReady++] = job;
     }
-    return ran;
+    outPending = !mJobs.empty();
+    return numReady;
 }
 
 void JobSystemWithBarrier::BarrierImpl::Wait()
 {
-    std::vector<Job*> jobs;
+    Job* ready[cMaxReadyPerLook];
     for (;;)
     {
         const uint64_t seen = mChanges.load(std::memory_order_acquire);
-        TakeAddedJobs(jobs);
-        if (RunReadyJobs(jobs))
+        bool pending = false;
+        // The barrier's references keep the ready jobs alive while they run here.
+        const uint numReady = DropDoneAndFindReady(ready, pending);
+        if (numReady > 0)
+        {
+            for (uint i = 0; i < numReady; ++i)
+                ready[i]->Execute();
             continue;
+        }
         const auto changed = [&] { return mChanges.load(std::memory_order_acquire) != seen; };
-        if (jobs.empty())
+        if (!pending)
         {
             // A job that finished after the look above may have added another one.
             if (!changed())

@@ -51,18 +51,20 @@ private:
         void OnJobFinished(Job* inJob) override;
 
     private:
-        /// Moves the jobs added since the last call to the end of ioJobs.
-        void TakeAddedJobs(std::vector<Job*>& ioJobs);
-        /// Runs the ready jobs of ioJobs and gives back the references of the done ones,
-        /// which leave the list; true when it ran a job.
-        static bool RunReadyJobs(std::vector<Job*>& ioJobs);
+        /// Most ready jobs that the waiting thread takes from one look at the list.
+        static constexpr uint cMaxReadyPerLook = 32;
+
+        /// Gives back the barrier's references of the done jobs, which leave the list, and
+        /// puts up to cMaxReadyPerLook ready jobs into outReady; returns their number.
+        /// outPending tells whether any job is left.
+        uint DropDoneAndFindReady(Job** outReady, bool& outPending);
         /// Tells the waiting thread that a job was added or finished.
         void SignalChange();
 
         std::mutex mJobsMutex;
-        /// Jobs added and not yet taken by the waiting thread, one reference each; the
-        /// waiting thread holds that reference until it sees the job done.
-        std::vector<Job*> mAddedJobs;
+        /// Jobs added and not yet seen done by the waiting thread, one reference each. Only
+        /// AddJobs allocates, before it changes anything, so waiting never fails.
+        std::vector<Job*> mJobs;
         /// Counts additions and finished jobs, so the waiting thread sleeps only while
         /// nothing changed since it last looked.
         std::atomic<uint64_t> mChanges{0};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -112,28 +113,60 @@ private:
     {
         const Function& mFunction;
         std::atomic<int> mFinished{0};
+        // The first exception that a job threw, taken by the one job that sets mFailed.
+        std::atomic<bool> mFailed{false};
+        std::exception_ptr mFailure{};
+
+        void Run(int inPart)
+        {
+            try
+            {
+                mFunction(inPart);
+            }
+            catch (...)
+            {
+                if (!mFailed.exchange(true, std::memory_order_relaxed))
+                    mFailure = std::current_exception();
+            }
+            mFinished.fetch_add(1, std::memory_order_release);
+        }
     };
 
     bool HasBarrier();
 
+    // The jobs are all created before any is queued, each held back by one dependency, so
+    // a throw while creating them leaves no job running on this frame's work. Once queued,
+    // every job is waited for; an exception that a job threw is rethrown here afterwards.
     template <class Function>
     void RunJobs(const char* inName, int inCount, const Function& inFunction)
     {
-        // Each job publishes its work when it ends; the acquire below makes it visible to
-        // this thread whatever ordering the job system gives.
         SharedWork<Function> work{inFunction};
         SharedWork<Function>* shared = &work;
         mHandles.clear();
-        for (int i = 0; i < inCount; ++i)
-            mHandles.push_back(mJobSystem->CreateJob(inName, Color(), [shared, i] {
-                shared->mFunction(i);
-                shared->mFinished.fetch_add(1, std::memory_order_release);
-            }));
-        mBarrier->AddJobs(mHandles.data(), uint(mHandles.size()));
+        try
+        {
+            mHandles.reserve(size_t(inCount));
+            for (int i = 0; i < inCount; ++i)
+                mHandles.push_back(mJobSystem->CreateJob(
+                    inName, Color(), [shared, i] { shared->Run(i); }, 1));
+            mBarrier->AddJobs(mHandles.data(), uint(mHandles.size()));
+        }
+        catch (...)
+        {
+            // None of the jobs was queued: they go without running.
+            mHandles.clear();
+            throw;
+        }
+        for (const JobHandle& handle : mHandles)
+            handle.RemoveDependency();
         mJobSystem->WaitForJobs(mBarrier);
         mHandles.clear();
+        // Each job publishes its work when it ends; the acquire makes it visible to this
+        // thread whatever ordering the job system gives.
         while (work.mFinished.load(std::memory_order_acquire) != inCount)
             std::this_thread::yield();
+        if (work.mFailure)
+            std::rethrow_exception(work.mFailure);
     }
 
     JobSystem* mJobSystem;

@@ -40,7 +40,7 @@ void BodyInterface::DestroyBody(const BodyID& inBodyID)
     if (body.IsInBroadPhase())
     {
         std::lock_guard worldLock(mPhysicsSystem->mWorldMutex);
-        mPhysicsSystem->mWorld->RemoveBody(body);
+        RemoveFromWorld(body);
         mPhysicsSystem->ReportActivationChange(body);
     }
     // Freed under the body's lock, so that no reader still holds it.
@@ -54,6 +54,8 @@ void BodyInterface::AddBody(const BodyID& inBodyID, EActivation inActivationMode
         return;
     Body& body = lock.GetBody();
     std::lock_guard worldLock(mPhysicsSystem->mWorldMutex);
+    if (mPhysicsSystem->mWorld == nullptr)
+        return;
     mPhysicsSystem->mWorld->AddBody(body, inActivationMode == EActivation::Activate);
     mPhysicsSystem->ReportActivationChange(body);
 }
@@ -65,7 +67,7 @@ void BodyInterface::RemoveBody(const BodyID& inBodyID)
         return;
     Body& body = lock.GetBody();
     std::lock_guard worldLock(mPhysicsSystem->mWorldMutex);
-    mPhysicsSystem->mWorld->RemoveBody(body);
+    RemoveFromWorld(body);
     mPhysicsSystem->ReportActivationChange(body);
 }
 
@@ -109,10 +111,19 @@ void BodyInterface::ActivateIfAsked(Body& ioBody, EActivation inActivationMode) 
     mPhysicsSystem->ReportActivationChange(ioBody);
 }
 
+void BodyInterface::RemoveFromWorld(Body& ioBody) const
+{
+    if (mPhysicsSystem->mWorld != nullptr)
+        mPhysicsSystem->mWorld->RemoveBody(ioBody);
+    else
+        BodyAccess::SetInBroadPhase(ioBody, false);
+}
+
 void BodyInterface::UpdateBounds(Body& ioBody) const
 {
     std::lock_guard worldLock(mPhysicsSystem->mWorldMutex);
-    mPhysicsSystem->mWorld->UpdateBodyBounds(ioBody);
+    if (mPhysicsSystem->mWorld != nullptr)
+        mPhysicsSystem->mWorld->UpdateBodyBounds(ioBody);
 }
 
 void BodyInterface::SetPosition(const BodyID& inBodyID, RVec3 inPosition, EActivation inActivationMode)
@@ -173,7 +184,8 @@ void BodyInterface::SetShape(
     Body& body = lock.GetBody();
     {
         std::lock_guard worldLock(mPhysicsSystem->mWorldMutex);
-        mPhysicsSystem->mWorld->ReplaceShape(body, inShape, inUpdateMassProperties);
+        if (mPhysicsSystem->mWorld != nullptr)
+            mPhysicsSystem->mWorld->ReplaceShape(body, inShape, inUpdateMassProperties);
     }
     ActivateIfAsked(body, inActivationMode);
 }
@@ -220,7 +232,8 @@ void BodyInterface::SetObjectLayer(const BodyID& inBodyID, ObjectLayer inLayer)
     BodyAccess::SetLayers(body, inLayer, mPhysicsSystem->mBroadPhaseLayerInterface->GetBroadPhaseLayer(inLayer));
     // The layer tables are asked only for new pairs: the body's pairs are found again.
     std::lock_guard worldLock(mPhysicsSystem->mWorldMutex);
-    mPhysicsSystem->mWorld->RefreshBody(body);
+    if (mPhysicsSystem->mWorld != nullptr)
+        mPhysicsSystem->mWorld->RefreshBody(body);
 }
 
 uint64 BodyInterface::GetUserData(const BodyID& inBodyID) const

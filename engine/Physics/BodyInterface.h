@@ -94,6 +94,9 @@ private:
     void ActivateIfAsked(Body& ioBody, EActivation inActivationMode) const;
     /// Tells the broad phase that the body moved.
     void UpdateBounds(Body& ioBody) const;
+    /// Takes the body out of the Bullet world, or only marks it out once the system has let
+    /// go of its world. Called with the world's lock held.
+    void RemoveFromWorld(Body& ioBody) const;
 
     PhysicsSystem* mPhysicsSystem = nullptr;
     const BodyLockInterface* mBodyLockInterface = nullptr;

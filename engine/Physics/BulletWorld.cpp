@@ -2,6 +2,7 @@
 
 #include "engine/Body/Body.h"
 #include "engine/Body/BodyAccess.h"
+#include "engine/Bullet/BulletAllocator.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/PhysicsSystem.h"
@@ -93,6 +94,7 @@ BulletWorld::BulletWorld(const PhysicsSystem& inSystem, const BodyManager& inBod
       mSystem(inSystem), mBodyManager(inBodyManager)
 {
     InstallCombineRules();
+    BulletAllocator::Install();
     // Islands come from contacts rather than from overlapping bounds.
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);

@@ -3,6 +3,7 @@
 #include "engine/Body/Body.h"
 #include "engine/Body/BodyAccess.h"
 #include "engine/Body/BodyManager.h"
+#include "engine/Bullet/BulletAllocator.h"
 #include "engine/Bullet/Conversions.h"
 #include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/ContactListener.h"
@@ -257,7 +258,16 @@ btBroadphasePair* ContactEvents::addOverlappingPair(btBroadphaseProxy*, btBroadp
 
 void* ContactEvents::removeOverlappingPair(btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1, btDispatcher*)
 {
-    mDroppedPairs.push_back(UnorderedPairKey(IdOfProxy(inProxy0), IdOfProxy(inProxy1)));
+    try
+    {
+        mDroppedPairs.push_back(UnorderedPairKey(IdOfProxy(inProxy0), IdOfProxy(inProxy1)));
+    }
+    catch (...)
+    {
+        // The pair cache calls this halfway through removing the pair.
+        BulletAllocator::CountFailure();
+        throw;
+    }
     return nullptr;
 }
 

@@ -23,7 +23,8 @@ void PhysicsScene::FromPhysicsSystem(const PhysicsSystem* inSystem)
         for (const BodyID& id : ids)
             if (const Body* body = bodyManager.TryGetBody(id))
                 bodies.push_back(body);
-        inSystem->mWorld->Serialize(bodies, mState);
+        if (inSystem->mWorld != nullptr)
+            inSystem->mWorld->Serialize(bodies, mState);
     }
     bodyManager.UnlockAllShared();
 }

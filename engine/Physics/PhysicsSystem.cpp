@@ -3,6 +3,7 @@
 #include "engine/Body/Body.h"
 #include "engine/Body/BodyAccess.h"
 #include "engine/Body/BodyActivationListener.h"
+#include "engine/Bullet/BulletAllocator.h"
 #include "engine/Core/JobSystem.h"
 #include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/BulletWorld.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 
 namespace JPH {
 
@@ -60,6 +62,7 @@ void PhysicsSystem::Init(uint inMaxBodies, uint inNumBodyMutexes, uint inMaxBody
     mMaxContactConstraints = inMaxContactConstraints;
     mNarrowPhaseQuery.SetWorld(nullptr);
     mWorld.reset();
+    mWorldAbandoned = false;
     mBodyManager.Init(inMaxBodies, inNumBodyMutexes);
     mWorld = std::make_unique<BulletWorld>(*this, mBodyManager, inMaxBodyPairs, inMaxContactConstraints,
         inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter);
@@ -100,10 +103,38 @@ Constraints PhysicsSystem::GetConstraints() const
     return mConstraints;
 }
 
+template <class Work>
+auto PhysicsSystem::RunOnBullet(const Work& inWork)
+{
+    const uint64_t bulletFailures = BulletAllocator::GetFailureCount();
+    try
+    {
+        return inWork();
+    }
+    catch (...)
+    {
+        // A failure inside Bullet in another world at the same time is taken for one in this
+        // world too: a world is given up once too often rather than stepped broken.
+        if (BulletAllocator::GetFailureCount() != bulletFailures)
+            AbandonWorld();
+        throw;
+    }
+}
+
 void PhysicsSystem::OptimizeBroadPhase()
 {
     std::lock_guard lock(mWorldMutex);
-    mWorld->OptimizeBroadPhase();
+    if (mWorld != nullptr)
+        RunOnBullet([this] { mWorld->OptimizeBroadPhase(); });
+}
+
+void PhysicsSystem::AbandonWorld()
+{
+    std::lock_guard lock(mWorldMutex);
+    // Bullet's teardown would walk lists that may be half changed: its world is left as it is.
+    mNarrowPhaseQuery.SetWorld(nullptr);
+    static_cast<void>(mWorld.release());
+    mWorldAbandoned = true;
 }
 
 uint PhysicsSystem::GetNumActiveBodies() const
@@ -151,15 +182,20 @@ void PhysicsSystem::ReportActivationChanges()
 EPhysicsUpdateError PhysicsSystem::Update(
     float inDeltaTime, int inCollisionSteps, [[maybe_unused]] TempAllocator* inTempAllocator, JobSystem* inJobSystem)
 {
+    if (mWorldAbandoned)
+        throw std::runtime_error(
+            "the physics world takes no more updates: an allocation failed inside Bullet during an earlier one");
     if (mWorld == nullptr || !(inDeltaTime > 0.0f) || inCollisionSteps < 1)
         return EPhysicsUpdateError::None;
 
-    PhaseRunner runner(inJobSystem);
-    const float stepTime = inDeltaTime / float(inCollisionSteps);
-    EPhysicsUpdateError errors = EPhysicsUpdateError::None;
-    for (int step = 0; step < inCollisionSteps; ++step)
-        errors |= Step(stepTime, runner);
-    return errors;
+    return RunOnBullet([&] {
+        PhaseRunner runner(inJobSystem);
+        const float stepTime = inDeltaTime / float(inCollisionSteps);
+        EPhysicsUpdateError errors = EPhysicsUpdateError::None;
+        for (int step = 0; step < inCollisionSteps; ++step)
+            errors |= Step(stepTime, runner);
+        return errors;
+    });
 }
 
 EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, PhaseRunner& ioRunner)

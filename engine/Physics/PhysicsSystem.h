@@ -92,6 +92,10 @@ public:
     /// jobs of inJobSystem on one barrier, the calling thread helping; when the job system
     /// has no free barrier the update runs on the calling thread alone. The same inputs give
     /// the same results whatever the threads. Returns the limits that were hit.
+    /// An exception (an allocation that failed, in any job) leaves Update once every job of
+    /// the update has ended. When it came from inside Bullet, whose state may then be half
+    /// changed, the system lets go of its Bullet world without tearing it down: the bodies can
+    /// still be removed and destroyed, and every later Update throws std::runtime_error.
     EPhysicsUpdateError Update(
         float inDeltaTime, int inCollisionSteps, TempAllocator* inTempAllocator, JobSystem* inJobSystem);
 
@@ -102,6 +106,13 @@ public:
 private:
     friend class BodyInterface;
     friend class PhysicsScene;
+
+    /// Runs inWork, which changes the Bullet world; when it throws after a failure inside
+    /// Bullet, the world is abandoned before the exception goes on.
+    template <class Work>
+    auto RunOnBullet(const Work& inWork);
+    /// Leaves the Bullet world to itself, for good (see Update).
+    void AbandonWorld();
 
     /// Awake state changes since the last report go to the activation listener.
     void ReportActivationChange(Body& ioBody);
@@ -133,7 +144,10 @@ private:
     /// Serialises changes to the Bullet world's body lists and broad phase made through
     /// the body interfaces.
     mutable std::recursive_mutex mWorldMutex;
+    /// Null once abandoned.
     std::unique_ptr<BulletWorld> mWorld;
+    /// Set when the world was abandoned after a failure inside Bullet (see Update).
+    bool mWorldAbandoned = false;
     NarrowPhaseQuery mNarrowPhaseQuery{mWorldMutex};
     /// What each narrow-phase job of a step collects.
     std::vector<NarrowPhaseContext> mNarrowPhaseContexts;

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -62,12 +63,15 @@ public:
     // Fixed-step simulation
     /// Adds delta seconds to the accumulator and runs every whole step of 1/60 s it holds; true
     /// when a step ran. Refused (logged) while a background run is pending, or for a delta
-    /// that is not finite or would bring the accumulator to cMaxAccumulatedTime.
+    /// that is not finite or would bring the accumulator to cMaxAccumulatedTime. A step that
+    /// throws (an allocation that failed) gives its time back to the accumulator and the
+    /// exception goes on; the steps before it stay done.
     bool Process(float delta);
     /// As Process, with the steps run on a worker; the host calls WaitForPhysicsToComplete
     /// before touching the world again. A second call before that is logged and ignored.
     void ProcessInBackground(float delta);
-    /// Blocks until the background run ends; true when a step ran since the last accepted delta.
+    /// Blocks until the background run ends; true when a step ran since the latest process
+    /// call. An exception that ended the run is rethrown here.
     bool WaitForPhysicsToComplete();
     /// Wall-clock seconds of the last physics update.
     float GetLatestPhysicsTime() const { return latestPhysicsTime; }
@@ -220,7 +224,7 @@ private:
 
     void InitPhysicsWorld();
 
-    /// Adds an accepted delta to the accumulator and marks a new process call; a delta that
+    /// Marks a new process call and adds an accepted delta to the accumulator; a delta that
     /// is not finite or takes the accumulator to cMaxAccumulatedTime is refused with an error
     /// that names exportName, the export that passed the delta on.
     bool AddToAccumulator(float delta, const char* exportName);
@@ -273,6 +277,8 @@ private:
 
     bool newProcessCall = true;
     std::atomic<bool> backgroundRunning{false};
+    /// What made the latest background run fail, until a wait reports it.
+    std::exception_ptr backgroundFailure;
 
     const uint32_t maxBodies = 10240;
     const uint32_t maxBodyMutexes = 0;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <numeric>
@@ -94,6 +95,9 @@ void PhysicalWorld::ProcessInBackground(float delta)
 
 bool PhysicalWorld::AddToAccumulator(float delta, const char* exportName)
 {
+    // Every process call is a new call, also a refused one: the wait after it then reports
+    // that no step ran since it, not the steps of an earlier call.
+    newProcessCall = true;
     const float accumulated = elapsedSinceUpdate + delta;
     if (!(std::fabs(accumulated) < cMaxAccumulatedTime))
     {
@@ -104,7 +108,6 @@ bool PhysicalWorld::AddToAccumulator(float delta, const char* exportName)
         return false;
     }
 
-    newProcessCall = true;
     elapsedSinceUpdate = accumulated;
     return true;
 }
@@ -116,8 +119,18 @@ bool PhysicalWorld::RunDueSteps()
 
     while (elapsedSinceUpdate > step)
     {
+        const float before = elapsedSinceUpdate;
         elapsedSinceUpdate -= step;
-        StepPhysics(step);
+        try
+        {
+            StepPhysics(step);
+        }
+        catch (...)
+        {
+            // A step that failed is not counted: its time is still owed.
+            elapsedSinceUpdate = before;
+            throw;
+        }
         stepped = true;
     }
 
@@ -126,14 +139,17 @@ bool PhysicalWorld::RunDueSteps()
 
 void PhysicalWorld::StepAllPhysicsStepsInBackground()
 {
-    // The running flag is cleared however the steps end, also by an exception where the run
-    // went to the queuing thread itself, so a failed run never leaves the host's wait spinning.
-    struct RunEnd
+    // A failed run keeps its exception for the wait, which reports it on the host's thread;
+    // clearing the flag afterwards hands both over.
+    try
     {
-        std::atomic<bool>& running;
-        ~RunEnd() { running.exchange(false); }
-    } runEnd{backgroundRunning};
-    RunDueSteps();
+        RunDueSteps();
+    }
+    catch (...)
+    {
+        backgroundFailure = std::current_exception();
+    }
+    backgroundRunning.exchange(false);
 }
 
 bool PhysicalWorld::WaitForPhysicsToComplete()
@@ -141,6 +157,8 @@ bool PhysicalWorld::WaitForPhysicsToComplete()
     while (backgroundRunning.load())
         _mm_pause();
 
+    if (backgroundFailure)
+        std::rethrow_exception(std::exchange(backgroundFailure, nullptr));
     return !newProcessCall;
 }
 

@@ -119,6 +119,20 @@ TEST_F(WorldApi, LongestAcceptedDeltaReturns)
     EXPECT_EQ(log.CountAtLevel(3), 0);
 }
 
+// A refused call is the latest process call, and it ran no step, whatever steps ran before it.
+TEST_P(WorldApiBadDelta, WaitAfterARefusedCallReportsNoStep)
+{
+    // Each stepping call leaves 0.01 s in the accumulator, as the cases expect.
+    ProcessPhysicalWorldInBackground(world, StepLength + 0.01f);
+    ASSERT_TRUE(WaitForPhysicsToCompleteInPhysicalWorld(world));
+    ProcessPhysicalWorldInBackground(world, GetParam().delta);
+    EXPECT_FALSE(WaitForPhysicsToCompleteInPhysicalWorld(world));
+
+    ASSERT_TRUE(ProcessPhysicalWorld(world, StepLength));
+    EXPECT_FALSE(ProcessPhysicalWorld(world, GetParam().delta));
+    EXPECT_FALSE(WaitForPhysicsToCompleteInPhysicalWorld(world));
+}
+
 TEST_F(WorldApi, WaitWithoutBackgroundRunReportsTheLatestProcessCall)
 {
     EXPECT_FALSE(WaitForPhysicsToCompleteInPhysicalWorld(world));
