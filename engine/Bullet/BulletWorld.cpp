@@ -5,6 +5,7 @@
 #include "engine/Bullet/RigidBody.h"
 #include "engine/Physics/PhaseRunner.h"
 #include "engine/Physics/PhysicsSystem.h"
+#include "engine/Physics/TrackedManifold.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
@@ -58,13 +59,15 @@ void Reinsert(btDiscreteDynamicsWorld& ioWorld, btRigidBody& ioRigidBody, const 
     ioRigidBody.setDeactivationTime(sleepTime);
 }
 
-btDefaultCollisionConstructionInfo ConstructionInfo(uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints)
+// Bullet's pools are allocated and touched up front; beyond them it falls back to the heap,
+// so they are sized for a typical load rather than for the limits.
+constexpr uint32_t cMaxPoolSize = 4096;
+
+btDefaultCollisionConstructionInfo ConstructionInfo(uint32_t inMaxBodyPairs)
 {
-    // Bullet's pools are allocated and touched up front; beyond them it falls back to the
-    // heap, so they are sized for a typical load rather than for the limits.
-    constexpr uint32_t cMaxPoolSize = 4096;
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = int(std::min(inMaxContactConstraints, cMaxPoolSize));
+    // The contact dispatcher keeps its manifolds in a pool of its own.
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
     info.m_defaultMaxCollisionAlgorithmPoolSize = int(std::min(inMaxBodyPairs, cMaxPoolSize));
     return info;
 }
@@ -74,9 +77,9 @@ btDefaultCollisionConstructionInfo ConstructionInfo(uint32_t inMaxBodyPairs, uin
 BulletWorldParts::BulletWorldParts(uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
     const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
     const ObjectLayerPairFilter& inObjectLayerPairFilter)
-    : mConfiguration(std::make_unique<btDefaultCollisionConfiguration>(
-          ConstructionInfo(std::max(inMaxBodyPairs, 1u), std::max(inMaxContactConstraints, 1u)))),
-      mDispatcher(std::make_unique<ContactDispatcher>(mConfiguration.get())),
+    : mConfiguration(std::make_unique<btDefaultCollisionConfiguration>(ConstructionInfo(std::max(inMaxBodyPairs, 1u)))),
+      mDispatcher(std::make_unique<ContactDispatcher>(
+          mConfiguration.get(), int(std::clamp(inMaxContactConstraints, 1u, cMaxPoolSize)))),
       mBroadphase(std::make_unique<btDbvtBroadphase>()),
       mSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       mLayerFilter(inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter)
@@ -254,10 +257,10 @@ void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext&
     for (size_t i = inBegin; i < inEnd; ++i)
     {
         btBroadphasePair& pair = dispatcher.GetPreparedPair(i);
-        dispatcher.ProcessPair(pair, getDispatchInfo());
+        dispatcher.ProcessPair(pair, getDispatchInfo(), ioContext.mManifolds);
         Body& body0 = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
         Body& body1 = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-        mContactEvents.OnPairProcessed(listener, body0, body1, *pair.m_algorithm, ioContext);
+        mContactEvents.OnPairProcessed(listener, body0, body1, ioContext);
     }
 }
 
@@ -267,7 +270,8 @@ bool BulletWorld::FinishCollision(
     ContactDispatcher& dispatcher = *BulletWorldParts::mDispatcher;
     for (btBroadphasePair* pair : dispatcher.GetSkippedPairs())
         ContactEvents::AddSkippedPair(BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)),
-            BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), ioContexts.front());
+            BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), pair->m_algorithm,
+            ioContexts.front());
     mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts, ioRunner);
     dispatcher.SortManifolds(ioRunner);
 
@@ -281,7 +285,7 @@ bool BulletWorld::FinishCollision(
             continue;
         if (++touching > inMaxContactConstraints)
         {
-            manifold->clearManifold();
+            TrackedManifold::Of(manifold).ClearPoints();
             withinLimit = false;
         }
     }
