@@ -23,6 +23,9 @@ namespace {
 // Fewest bodies worth a job of their own in the per-body phases.
 constexpr size_t cMinBodiesPerJob = 256;
 
+// Fewest manifolds worth a job of their own when counting the touching ones.
+constexpr size_t cMinManifoldsPerJob = 2048;
+
 // Combined friction is the geometric mean, combined restitution the larger value.
 btScalar CombineFriction(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
 {
@@ -275,21 +278,26 @@ bool BulletWorld::FinishCollision(
     mContactEvents.FinishStep(mSystem.mContactListener, mSystem.mBodyManager, *getPairCache(), ioContexts, ioRunner);
     dispatcher.SortManifolds(ioRunner);
 
-    // Touching manifolds beyond the limit are dropped for this step, in manifold order.
-    uint32_t touching = 0;
-    bool withinLimit = true;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    // Touching manifolds beyond the limit are dropped for this step, in manifold order. They
+    // are counted on jobs; only a step over the limit walks them in order.
+    const size_t numManifolds = size_t(dispatcher.getNumManifolds());
+    std::atomic<size_t> touching{0};
+    ioRunner.ForEachRange("CountTouching", numManifolds, cMinManifoldsPerJob, [&](size_t inBegin, size_t inEnd) {
+        size_t count = 0;
+        for (size_t i = inBegin; i < inEnd; ++i)
+            count += dispatcher.getManifoldByIndexInternal(int(i))->getNumContacts() > 0 ? 1 : 0;
+        touching.fetch_add(count, std::memory_order_relaxed);
+    });
+    if (touching.load(std::memory_order_relaxed) <= inMaxContactConstraints)
+        return true;
+    uint32_t kept = 0;
+    for (size_t i = 0; i < numManifolds; ++i)
     {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        if (manifold->getNumContacts() == 0)
-            continue;
-        if (++touching > inMaxContactConstraints)
-        {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(int(i));
+        if (manifold->getNumContacts() > 0 && ++kept > inMaxContactConstraints)
             TrackedManifold::Of(manifold).ClearPoints();
-            withinLimit = false;
-        }
     }
-    return withinLimit;
+    return false;
 }
 
 void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings)

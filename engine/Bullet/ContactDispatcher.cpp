@@ -222,11 +222,13 @@ void ContactDispatcher::SortManifolds(PhaseRunner& ioRunner)
     });
     ioRunner.StableSort("SortManifolds", keys.begin(), keys.end(), cMinManifoldsPerJob);
     // Each manifold knows its place in the list, for releaseManifold.
-    for (int i = 0; i < m_manifoldsPtr.size(); ++i)
-    {
-        m_manifoldsPtr[i] = keys[size_t(i)].mManifold;
-        m_manifoldsPtr[i]->m_index1a = i;
-    }
+    ioRunner.ForEachRange("PlaceManifolds", keys.size(), cMinManifoldsPerJob, [&](size_t inBegin, size_t inEnd) {
+        for (size_t i = inBegin; i < inEnd; ++i)
+        {
+            m_manifoldsPtr[int(i)] = keys[i].mManifold;
+            m_manifoldsPtr[int(i)]->m_index1a = int(i);
+        }
+    });
 }
 
 } // namespace JPH
