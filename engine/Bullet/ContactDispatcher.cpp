@@ -195,7 +195,8 @@ void ContactDispatcher::ProcessPair(
     btCollisionObject* object1 = static_cast<btCollisionObject*>(ioPair.m_pProxy1->m_clientObject);
     outManifolds.resize(0);
     ioPair.m_algorithm->getAllContactManifolds(outManifolds);
-    if (ContactCache::TryReuse(*object0, *object1, outManifolds))
+    const ContactCache cache(*object0, *object1);
+    if (cache.TryReuse(outManifolds))
         return;
     btCollisionObjectWrapper wrap0(
         nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
@@ -205,7 +206,7 @@ void ContactDispatcher::ProcessPair(
     ioPair.m_algorithm->processCollision(&wrap0, &wrap1, inDispatchInfo, &result);
     outManifolds.resize(0);
     ioPair.m_algorithm->getAllContactManifolds(outManifolds);
-    ContactCache::Remember(*object0, *object1, outManifolds);
+    cache.Remember(outManifolds);
 }
 
 void ContactDispatcher::SortManifolds(PhaseRunner& ioRunner)

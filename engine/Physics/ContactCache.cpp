@@ -8,34 +8,6 @@ namespace JPH {
 
 namespace {
 
-// Body 0 as seen from body 1.
-struct RelativeTransform
-{
-    RelativeTransform(const btCollisionObject& inObject0, const btCollisionObject& inObject1)
-    {
-        const btTransform& transform0 = inObject0.getWorldTransform();
-        const btTransform& transform1 = inObject1.getWorldTransform();
-        mPosition = (transform0.getOrigin() - transform1.getOrigin()) * transform1.getBasis();
-        mBasis = transform1.getBasis().transposeTimes(transform0.getBasis());
-    }
-
-    // The trace of the rotation between two relative bases is 1 + 2 cos(angle).
-    bool IsCloseTo(const TrackedManifold& inManifold) const
-    {
-        static const btScalar minTrace = 1 + 2 * std::cos(ContactCache::cMaxDeltaAngle);
-        const btScalar maxDeltaPosition = ContactCache::cMaxDeltaPosition;
-        if ((mPosition - inManifold.mRelativePosition).length2() >= maxDeltaPosition * maxDeltaPosition)
-            return false;
-        const btMatrix3x3& remembered = inManifold.mRelativeBasis;
-        const btScalar trace =
-            mBasis[0].dot(remembered[0]) + mBasis[1].dot(remembered[1]) + mBasis[2].dot(remembered[2]);
-        return trace > minTrace;
-    }
-
-    btVector3 mPosition;
-    btMatrix3x3 mBasis;
-};
-
 // Moves the manifold's points with its bodies: normals turn with body B, then Bullet recomputes
 // positions and distances from the body-local anchors and drops points that moved apart.
 void FollowBodies(TrackedManifold& ioManifold)
@@ -57,16 +29,34 @@ void FollowBodies(TrackedManifold& ioManifold)
 
 } // namespace
 
-bool ContactCache::TryReuse(const btCollisionObject& inObject0, const btCollisionObject& inObject1,
-    const btAlignedObjectArray<btPersistentManifold*>& inManifolds)
+ContactCache::ContactCache(const btCollisionObject& inObject0, const btCollisionObject& inObject1)
+{
+    const btTransform& transform0 = inObject0.getWorldTransform();
+    const btTransform& transform1 = inObject1.getWorldTransform();
+    mRelativePosition = (transform0.getOrigin() - transform1.getOrigin()) * transform1.getBasis();
+    mRelativeBasis = transform1.getBasis().transposeTimes(transform0.getBasis());
+}
+
+// The trace of the rotation between two relative bases is 1 + 2 cos(angle).
+bool ContactCache::IsCloseTo(const TrackedManifold& inManifold) const
+{
+    static const btScalar minTrace = 1 + 2 * std::cos(cMaxDeltaAngle);
+    if ((mRelativePosition - inManifold.mRelativePosition).length2() >= cMaxDeltaPosition * cMaxDeltaPosition)
+        return false;
+    const btMatrix3x3& remembered = inManifold.mRelativeBasis;
+    const btScalar trace = mRelativeBasis[0].dot(remembered[0]) + mRelativeBasis[1].dot(remembered[1]) +
+        mRelativeBasis[2].dot(remembered[2]);
+    return trace > minTrace;
+}
+
+bool ContactCache::TryReuse(const btAlignedObjectArray<btPersistentManifold*>& inManifolds) const
 {
     if (inManifolds.size() == 0)
         return false;
-    const RelativeTransform relative(inObject0, inObject1);
     for (int m = 0; m < inManifolds.size(); ++m)
     {
         const TrackedManifold& manifold = TrackedManifold::Of(inManifolds[m]);
-        if (!manifold.mReusable || !relative.IsCloseTo(manifold))
+        if (!manifold.mReusable || !IsCloseTo(manifold))
             return false;
     }
     for (int m = 0; m < inManifolds.size(); ++m)
@@ -74,16 +64,14 @@ bool ContactCache::TryReuse(const btCollisionObject& inObject0, const btCollisio
     return true;
 }
 
-void ContactCache::Remember(const btCollisionObject& inObject0, const btCollisionObject& inObject1,
-    const btAlignedObjectArray<btPersistentManifold*>& inManifolds)
+void ContactCache::Remember(const btAlignedObjectArray<btPersistentManifold*>& inManifolds) const
 {
-    const RelativeTransform relative(inObject0, inObject1);
     for (int m = 0; m < inManifolds.size(); ++m)
     {
         TrackedManifold& manifold = TrackedManifold::Of(inManifolds[m]);
         manifold.mReusable = true;
-        manifold.mRelativePosition = relative.mPosition;
-        manifold.mRelativeBasis = relative.mBasis;
+        manifold.mRelativePosition = mRelativePosition;
+        manifold.mRelativeBasis = mRelativeBasis;
         manifold.mBasisOfB = manifold.getBody1()->getWorldTransform().getBasis();
     }
 }

@@ -32,7 +32,7 @@ struct Pair
         point.m_positionWorldOnB = btVector3(0.3, 0.5, 0.2);
         mManifold->addManifoldPoint(point);
         mManifolds.push_back(mManifold.get());
-        ContactCache::Remember(mObject0, mObject1, mManifolds);
+        ContactCache(mObject0, mObject1).Remember(mManifolds);
     }
 
     // Moves both bodies by inMove applied on the left of their transforms.
@@ -99,7 +99,7 @@ TEST(ContactCache, KeepsThePointsOnlyWhileTheBodiesBarelyMovedRelativeToEachOthe
         SCOPED_TRACE(testCase.mName);
         Pair pair;
         testCase.mMove(pair);
-        EXPECT_EQ(ContactCache::TryReuse(pair.mObject0, pair.mObject1, pair.mManifolds), testCase.mKept);
+        EXPECT_EQ(ContactCache(pair.mObject0, pair.mObject1).TryReuse(pair.mManifolds), testCase.mKept);
     }
 }
 
@@ -107,7 +107,7 @@ TEST(ContactCache, PairWithoutManifoldsRunsItsAlgorithm)
 {
     Pair pair;
     const btAlignedObjectArray<btPersistentManifold*> none;
-    EXPECT_FALSE(ContactCache::TryReuse(pair.mObject0, pair.mObject1, none));
+    EXPECT_FALSE(ContactCache(pair.mObject0, pair.mObject1).TryReuse(none));
 }
 
 TEST(ContactCache, KeptPointsFollowTheBodies)
@@ -117,7 +117,7 @@ TEST(ContactCache, KeptPointsFollowTheBodies)
     const btTransform move = Shift(btVector3(1, -2, 0)) * Turn(btVector3(0, 0, 1), 30 * cDegree);
     pair.MoveBoth(move);
     pair.mObject0.getWorldTransform().getOrigin() += move.getBasis() * btVector3(0, -0.0002, 0);
-    ASSERT_TRUE(ContactCache::TryReuse(pair.mObject0, pair.mObject1, pair.mManifolds));
+    ASSERT_TRUE(ContactCache(pair.mObject0, pair.mObject1).TryReuse(pair.mManifolds));
     ASSERT_EQ(pair.mManifold->getNumContacts(), 1);
     const btManifoldPoint& point = pair.mManifold->getContactPoint(0);
     const btVector3 expectedNormal = move.getBasis() * btVector3(0, 1, 0);
@@ -128,7 +128,7 @@ TEST(ContactCache, KeptPointsFollowTheBodies)
 
     // Kept steps add up: after one more small sink past the limit the algorithm must run again.
     pair.mObject0.getWorldTransform().getOrigin() += move.getBasis() * btVector3(0, -0.0004, 0);
-    EXPECT_FALSE(ContactCache::TryReuse(pair.mObject0, pair.mObject1, pair.mManifolds))
+    EXPECT_FALSE(ContactCache(pair.mObject0, pair.mObject1).TryReuse(pair.mManifolds))
         << "measured from the last computation, not from the last step";
 }
 
@@ -138,6 +138,6 @@ TEST(ContactCache, KeptPointThatMovedApartIsDropped)
     pair.mObject0.getWorldTransform().getOrigin() += btVector3(0, 0.0004, 0);
     // Past the breaking distance of the manifold, as if body 0 had risen by 2 cm in small steps.
     pair.mManifold->setContactBreakingThreshold(btScalar(0.0002));
-    ASSERT_TRUE(ContactCache::TryReuse(pair.mObject0, pair.mObject1, pair.mManifolds));
+    ASSERT_TRUE(ContactCache(pair.mObject0, pair.mObject1).TryReuse(pair.mManifolds));
     EXPECT_EQ(pair.mManifold->getNumContacts(), 0);
 }
