@@ -127,7 +127,8 @@ private:
     // The previous keys [inBegin, inEnd) against the step's keys [inCurrentBegin, inCurrentEnd).
     void FindEndedContacts(size_t inBegin, size_t inEnd, size_t inCurrentBegin, size_t inCurrentEnd,
         const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache, EndedContacts& outResult) const;
-    // Whether a previous key of a pair not looked at this step still holds.
+    // Whether a previous key that is not among the step's keys still holds: only when its pair
+    // was not looked at and is still in the broad phase.
     bool StillTouches(
         const SubShapeIDPair& inKey, const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache) const;
 
