@@ -6,6 +6,7 @@
 #include "engine/Bullet/Conversions.h"
 #include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/PhysicsSystem.h"
+#include "engine/Physics/TrackedManifold.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -22,6 +23,9 @@ namespace {
 
 // Fewest bodies worth a job of their own in the per-body phases.
 constexpr size_t cMinBodiesPerJob = 256;
+
+// Fewest manifolds worth a job of their own when counting the touching ones.
+constexpr size_t cMinManifoldsPerJob = 2048;
 
 // Combined friction is the geometric mean, combined restitution the larger value.
 btScalar CombineFriction(const btCollisionObject* inBody0, const btCollisionObject* inBody1)
@@ -59,13 +63,15 @@ void Reinsert(btDiscreteDynamicsWorld& ioWorld, btRigidBody& ioRigidBody, const 
     ioRigidBody.setDeactivationTime(sleepTime);
 }
 
-btDefaultCollisionConstructionInfo ConstructionInfo(uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints)
+// Bullet's pools are allocated and touched up front; beyond them it falls back to the heap,
+// so they are sized for a typical load rather than for the limits.
+constexpr uint32_t cMaxPoolSize = 4096;
+
+btDefaultCollisionConstructionInfo ConstructionInfo(uint32_t inMaxBodyPairs)
 {
-    // Bullet's pools are allocated and touched up front; beyond them it falls back to the
-    // heap, so they are sized for a typical load rather than for the limits.
-    constexpr uint32_t cMaxPoolSize = 4096;
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = int(std::min(inMaxContactConstraints, cMaxPoolSize));
+    // The contact dispatcher keeps its manifolds in a pool of its own.
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
     info.m_defaultMaxCollisionAlgorithmPoolSize = int(std::min(inMaxBodyPairs, cMaxPoolSize));
     return info;
 }
@@ -75,9 +81,9 @@ btDefaultCollisionConstructionInfo ConstructionInfo(uint32_t inMaxBodyPairs, uin
 BulletWorldParts::BulletWorldParts(uint32_t inMaxBodyPairs, uint32_t inMaxContactConstraints,
     const ObjectVsBroadPhaseLayerFilter& inObjectVsBroadPhaseLayerFilter,
     const ObjectLayerPairFilter& inObjectLayerPairFilter)
-    : mConfiguration(std::make_unique<btDefaultCollisionConfiguration>(
-          ConstructionInfo(std::max(inMaxBodyPairs, 1u), std::max(inMaxContactConstraints, 1u)))),
-      mDispatcher(std::make_unique<ContactDispatcher>(mConfiguration.get())),
+    : mConfiguration(std::make_unique<btDefaultCollisionConfiguration>(ConstructionInfo(std::max(inMaxBodyPairs, 1u)))),
+      mDispatcher(std::make_unique<ContactDispatcher>(
+          mConfiguration.get(), int(std::clamp(inMaxContactConstraints, 1u, cMaxPoolSize)))),
       mBroadphase(std::make_unique<btDbvtBroadphase>()),
       mSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       mLayerFilter(inObjectVsBroadPhaseLayerFilter, inObjectLayerPairFilter)
@@ -256,10 +262,10 @@ void BulletWorld::ProcessPairs(size_t inBegin, size_t inEnd, NarrowPhaseContext&
     for (size_t i = inBegin; i < inEnd; ++i)
     {
         btBroadphasePair& pair = dispatcher.GetPreparedPair(i);
-        dispatcher.ProcessPair(pair, getDispatchInfo());
+        dispatcher.ProcessPair(pair, getDispatchInfo(), ioContext.mManifolds);
         Body& body0 = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
         Body& body1 = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-        mContactEvents.OnPairProcessed(listener, body0, body1, *pair.m_algorithm, ioContext);
+        mContactEvents.OnPairProcessed(listener, body0, body1, ioContext);
     }
 }
 
@@ -269,25 +275,31 @@ bool BulletWorld::FinishCollision(
     ContactDispatcher& dispatcher = *BulletWorldParts::mDispatcher;
     for (btBroadphasePair* pair : dispatcher.GetSkippedPairs())
         ContactEvents::AddSkippedPair(BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)),
-            BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), ioContexts.front());
+            BodyOf(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)), pair->m_algorithm,
+            ioContexts.front());
     mContactEvents.FinishStep(mSystem.GetContactListener(), mBodyManager, *getPairCache(), ioContexts, ioRunner);
     dispatcher.SortManifolds(ioRunner);
 
-    // Touching manifolds beyond the limit are dropped for this step, in manifold order.
-    uint32_t touching = 0;
-    bool withinLimit = true;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    // Touching manifolds beyond the limit are dropped for this step, in manifold order. They
+    // are counted on jobs; only a step over the limit walks them in order.
+    const size_t numManifolds = size_t(dispatcher.getNumManifolds());
+    std::atomic<size_t> touching{0};
+    ioRunner.ForEachRange("CountTouching", numManifolds, cMinManifoldsPerJob, [&](size_t inBegin, size_t inEnd) {
+        size_t count = 0;
+        for (size_t i = inBegin; i < inEnd; ++i)
+            count += dispatcher.getManifoldByIndexInternal(int(i))->getNumContacts() > 0 ? 1 : 0;
+        touching.fetch_add(count, std::memory_order_relaxed);
+    });
+    if (touching.load(std::memory_order_relaxed) <= inMaxContactConstraints)
+        return true;
+    uint32_t kept = 0;
+    for (size_t i = 0; i < numManifolds; ++i)
     {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        if (manifold->getNumContacts() == 0)
-            continue;
-        if (++touching > inMaxContactConstraints)
-        {
-            manifold->clearManifold();
-            withinLimit = false;
-        }
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(int(i));
+        if (manifold->getNumContacts() > 0 && ++kept > inMaxContactConstraints)
+            TrackedManifold::Of(manifold).ClearPoints();
     }
-    return withinLimit;
+    return false;
 }
 
 void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings)

@@ -2,6 +2,8 @@
 
 #include "engine/Body/Body.h"
 #include "engine/Core/PhaseRunner.h"
+#include "engine/Physics/ContactCache.h"
+#include "engine/Physics/TrackedManifold.h"
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
@@ -62,7 +64,8 @@ struct ContactDispatcher::SortKey
     btPersistentManifold* mManifold = nullptr;
 };
 
-ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration) : btCollisionDispatcher(inConfiguration)
+ContactDispatcher::ContactDispatcher(btCollisionConfiguration* inConfiguration, int inPoolSize)
+    : btCollisionDispatcher(inConfiguration), mManifoldPool(int(sizeof(TrackedManifold)), inPoolSize)
 {
     // A fixed contact distance for every pair (the engine's speculative contact distance),
     // not one relative to the shapes' sizes.
@@ -84,16 +87,36 @@ bool ContactDispatcher::DetectsRestingBodies(const btCollisionObject* inObject)
 btPersistentManifold* ContactDispatcher::getNewManifold(
     const btCollisionObject* inBody0, const btCollisionObject* inBody1)
 {
+    // As Bullet's dispatcher does, with the breaking threshold fixed (no relative threshold)
+    // and a TrackedManifold in place of a bare one.
+    const btScalar processingThreshold =
+        btMin(inBody0->getContactProcessingThreshold(), inBody1->getContactProcessingThreshold());
     std::lock_guard lock(mMutex);
     mManifoldsChanged = true;
-    return btCollisionDispatcher::getNewManifold(inBody0, inBody1);
+    void* memory = mManifoldPool.allocate(int(sizeof(TrackedManifold)));
+    if (memory == nullptr)
+        memory = btAlignedAlloc(sizeof(TrackedManifold), 16);
+    auto* manifold = new (memory) TrackedManifold(inBody0, inBody1, 0, gContactBreakingThreshold, processingThreshold);
+    manifold->m_index1a = m_manifoldsPtr.size();
+    m_manifoldsPtr.push_back(manifold);
+    return manifold;
 }
 
 void ContactDispatcher::releaseManifold(btPersistentManifold* inManifold)
 {
     std::lock_guard lock(mMutex);
     mManifoldsChanged = true;
-    btCollisionDispatcher::releaseManifold(inManifold);
+    inManifold->clearManifold();
+    const int index = inManifold->m_index1a;
+    m_manifoldsPtr.swap(index, m_manifoldsPtr.size() - 1);
+    m_manifoldsPtr[index]->m_index1a = index;
+    m_manifoldsPtr.pop_back();
+    TrackedManifold* manifold = &TrackedManifold::Of(inManifold);
+    manifold->~TrackedManifold();
+    if (mManifoldPool.validPtr(manifold))
+        mManifoldPool.freeMemory(manifold);
+    else
+        btAlignedFree(manifold);
 }
 
 void* ContactDispatcher::allocateCollisionAlgorithm(int inSize)
@@ -147,7 +170,7 @@ bool ContactDispatcher::PreparePairs(btOverlappingPairCache& ioPairCache, uint32
                 btManifoldArray manifolds;
                 pair.m_algorithm->getAllContactManifolds(manifolds);
                 for (int m = 0; m < manifolds.size(); ++m)
-                    manifolds[m]->clearManifold();
+                    TrackedManifold::Of(manifolds[m]).ClearPoints();
             }
             continue;
         }
@@ -165,16 +188,25 @@ bool ContactDispatcher::PreparePairs(btOverlappingPairCache& ioPairCache, uint32
     return mSkippedPairs.empty();
 }
 
-void ContactDispatcher::ProcessPair(btBroadphasePair& ioPair, const btDispatcherInfo& inDispatchInfo)
+void ContactDispatcher::ProcessPair(
+    btBroadphasePair& ioPair, const btDispatcherInfo& inDispatchInfo, btManifoldArray& outManifolds)
 {
     btCollisionObject* object0 = static_cast<btCollisionObject*>(ioPair.m_pProxy0->m_clientObject);
     btCollisionObject* object1 = static_cast<btCollisionObject*>(ioPair.m_pProxy1->m_clientObject);
+    outManifolds.resize(0);
+    ioPair.m_algorithm->getAllContactManifolds(outManifolds);
+    const ContactCache cache(*object0, *object1);
+    if (cache.TryReuse(outManifolds))
+        return;
     btCollisionObjectWrapper wrap0(
         nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper wrap1(
         nullptr, object1->getCollisionShape(), object1, object1->getWorldTransform(), -1, -1);
     btManifoldResult result(&wrap0, &wrap1);
     ioPair.m_algorithm->processCollision(&wrap0, &wrap1, inDispatchInfo, &result);
+    outManifolds.resize(0);
+    ioPair.m_algorithm->getAllContactManifolds(outManifolds);
+    cache.Remember(outManifolds);
 }
 
 void ContactDispatcher::SortManifolds(PhaseRunner& ioRunner)
@@ -191,11 +223,13 @@ void ContactDispatcher::SortManifolds(PhaseRunner& ioRunner)
     });
     ioRunner.StableSort("SortManifolds", keys.begin(), keys.end(), cMinManifoldsPerJob);
     // Each manifold knows its place in the list, for releaseManifold.
-    for (int i = 0; i < m_manifoldsPtr.size(); ++i)
-    {
-        m_manifoldsPtr[i] = keys[size_t(i)].mManifold;
-        m_manifoldsPtr[i]->m_index1a = i;
-    }
+    ioRunner.ForEachRange("PlaceManifolds", keys.size(), cMinManifoldsPerJob, [&](size_t inBegin, size_t inEnd) {
+        for (size_t i = inBegin; i < inEnd; ++i)
+        {
+            m_manifoldsPtr[int(i)] = keys[i].mManifold;
+            m_manifoldsPtr[int(i)]->m_index1a = int(i);
+        }
+    });
 }
 
 } // namespace JPH

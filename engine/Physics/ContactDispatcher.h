@@ -1,6 +1,8 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <LinearMath/btPoolAllocator.h>
 
 #include <mutex>
 #include <vector>
@@ -15,12 +17,14 @@ class PhaseRunner;
 /// Bullet's collision dispatcher made safe for a narrow phase that runs pairs on several
 /// threads at once: manifolds and algorithms are created and freed under a mutex, and the
 /// manifold list is sorted by a stable key afterwards, so that the solver sees the same
-/// order whatever the threads did. The step drives it directly (PreparePairs, then
-/// ProcessPair for each prepared pair, then SortManifolds); Bullet's near callback is not used.
+/// order whatever the threads did. Its manifolds are TrackedManifolds. The step drives it
+/// directly (PreparePairs, then ProcessPair for each prepared pair, then SortManifolds);
+/// Bullet's near callback is not used.
 class ContactDispatcher final : public btCollisionDispatcher
 {
 public:
-    explicit ContactDispatcher(btCollisionConfiguration* inConfiguration);
+    // Keeps up to inPoolSize manifolds in one block, more on the heap.
+    ContactDispatcher(btCollisionConfiguration* inConfiguration, int inPoolSize);
     ~ContactDispatcher() override;
 
     btPersistentManifold* getNewManifold(const btCollisionObject* inBody0, const btCollisionObject* inBody1) override;
@@ -42,8 +46,9 @@ public:
     /// Pairs that PreparePairs left out for the limit.
     const std::vector<btBroadphasePair*>& GetSkippedPairs() const { return mSkippedPairs; }
 
-    /// Narrow phase of one prepared pair; may run for different pairs at the same time.
-    void ProcessPair(btBroadphasePair& ioPair, const btDispatcherInfo& inDispatchInfo);
+    /// Narrow phase of one prepared pair, which ends with the pair's manifolds in outManifolds;
+    /// may run for different pairs at the same time. A pair at rest keeps its points (ContactCache).
+    void ProcessPair(btBroadphasePair& ioPair, const btDispatcherInfo& inDispatchInfo, btManifoldArray& outManifolds);
 
     /// Restores the stable manifold order after manifolds came or went.
     void SortManifolds(PhaseRunner& ioRunner);
@@ -53,6 +58,7 @@ private:
     struct SortKey;
 
     std::recursive_mutex mMutex;
+    btPoolAllocator mManifoldPool;
     bool mManifoldsChanged = false;
     std::vector<btBroadphasePair*> mPreparedPairs;
     std::vector<btBroadphasePair*> mSkippedPairs;

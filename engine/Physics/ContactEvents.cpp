@@ -7,6 +7,7 @@
 #include "engine/Bullet/Conversions.h"
 #include "engine/Core/PhaseRunner.h"
 #include "engine/Physics/ContactListener.h"
+#include "engine/Physics/TrackedManifold.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -190,30 +191,70 @@ void RemoveRejectedPoints(std::vector<ContactGroup>& ioGroups)
             return inA.mManifold != inB.mManifold ? inA.mManifold < inB.mManifold : inA.mIndex > inB.mIndex;
         });
     for (const ContactGroup::PointRef& point : rejected)
-        point.mManifold->removeContactPoint(point.mIndex);
+        TrackedManifold::Of(point.mManifold).RemovePoint(point.mIndex);
+}
+
+// The manifolds that hold points of a group, each once (a group's points lie in one manifold
+// but for the odd shape).
+template <class Function>
+void ForEachManifoldOf(const ContactGroup& inGroup, const Function& inFunction)
+{
+    for (int i = 0; i < inGroup.mNumPoints; ++i)
+    {
+        btPersistentManifold* manifold = inGroup.mPoints[i].mManifold;
+        bool seen = false;
+        for (int j = 0; j < i && !seen; ++j)
+            seen = inGroup.mPoints[j].mManifold == manifold;
+        if (!seen)
+            inFunction(TrackedManifold::Of(manifold));
+    }
+}
+
+// Marks each manifold of the pair with the sub-shape pairs its points gave the listener.
+void MarkReportedKeys(const btManifoldArray& inManifolds, const std::vector<ContactGroup>& inGroups,
+    const BodyID& inBody1, const BodyID& inBody2)
+{
+    for (int m = 0; m < inManifolds.size(); ++m)
+        TrackedManifold::Of(inManifolds[m]).ClearReportedKeys();
+    for (const ContactGroup& group : inGroups)
+    {
+        if (group.mValidateResult == ValidateResult::RejectContact)
+            continue;
+        const SubShapeIDPair key(inBody1, group.mSubShapeID1, inBody2, group.mSubShapeID2);
+        ForEachManifoldOf(group, [&key](TrackedManifold& ioManifold) { ioManifold.AddReportedKey(key); });
+    }
 }
 
 } // namespace
 
-void ContactEvents::OnPairProcessed(ContactListener* inListener, Body& inBody0, Body& inBody1,
-    btCollisionAlgorithm& inAlgorithm, NarrowPhaseContext& ioContext) const
+bool ContactEvents::TouchedBefore(const ContactGroup& inGroup, const SubShapeIDPair& inKey) const
+{
+    // A group with all its point slots taken may have points in manifolds it does not list.
+    bool known = inGroup.mNumPoints < ContactGroup::cMaxPointRefs;
+    bool reported = false;
+    ForEachManifoldOf(inGroup, [&](const TrackedManifold& inManifold) {
+        known = known && inManifold.KnowsReportedKeys();
+        reported = reported || (inManifold.KnowsReportedKeys() && inManifold.HasReported(inKey));
+    });
+    if (reported || known)
+        return reported;
+    return std::binary_search(mPreviousKeys.begin(), mPreviousKeys.end(), inKey);
+}
+
+void ContactEvents::OnPairProcessed(
+    ContactListener* inListener, Body& inBody0, Body& inBody1, NarrowPhaseContext& ioContext) const
 {
     Body& body1 = ComesFirst(inBody0, inBody1) ? inBody0 : inBody1;
     Body& body2 = &body1 == &inBody0 ? inBody1 : inBody0;
     ioContext.mProcessedPairs.push_back(PairKey(body1.GetID(), body2.GetID()));
 
-    ioContext.mManifolds.resize(0);
-    inAlgorithm.getAllContactManifolds(ioContext.mManifolds);
     GroupPoints(body1, body2, ioContext);
     std::vector<ContactGroup>& groups = ioContext.mGroups;
-    if (groups.empty())
-        return;
-
-    if (inListener != nullptr && !Validate(*inListener, body1, body2, groups))
+    if (inListener != nullptr && !groups.empty() && !Validate(*inListener, body1, body2, groups))
     {
         for (int m = 0; m < ioContext.mManifolds.size(); ++m)
-            ioContext.mManifolds[m]->clearManifold();
-        return;
+            TrackedManifold::Of(ioContext.mManifolds[m]).ClearPoints();
+        groups.clear();
     }
 
     bool anyRejected = false;
@@ -232,7 +273,7 @@ void ContactEvents::OnPairProcessed(ContactListener* inListener, Body& inBody0, 
         settings.mCombinedFriction = std::sqrt(body1.GetFriction() * body2.GetFriction());
         settings.mCombinedRestitution = std::max(body1.GetRestitution(), body2.GetRestitution());
         settings.mIsSensor = body1.IsSensor() || body2.IsSensor();
-        if (std::binary_search(mPreviousKeys.begin(), mPreviousKeys.end(), key))
+        if (TouchedBefore(group, key))
             inListener->OnContactPersisted(body1, body2, group.mManifold, settings);
         else
             inListener->OnContactAdded(body1, body2, group.mManifold, settings);
@@ -243,15 +284,23 @@ void ContactEvents::OnPairProcessed(ContactListener* inListener, Body& inBody0, 
             point.m_combinedRestitution = settings.mCombinedRestitution;
         }
     }
+    MarkReportedKeys(ioContext.mManifolds, groups, body1.GetID(), body2.GetID());
     if (anyRejected)
         RemoveRejectedPoints(groups);
 }
 
-void ContactEvents::AddSkippedPair(const Body& inBody0, const Body& inBody1, NarrowPhaseContext& ioContext)
+void ContactEvents::AddSkippedPair(
+    const Body& inBody0, const Body& inBody1, btCollisionAlgorithm* inAlgorithm, NarrowPhaseContext& ioContext)
 {
     const bool firstIs0 = ComesFirst(inBody0, inBody1);
     ioContext.mProcessedPairs.push_back(
         firstIs0 ? PairKey(inBody0.GetID(), inBody1.GetID()) : PairKey(inBody1.GetID(), inBody0.GetID()));
+    if (inAlgorithm == nullptr)
+        return;
+    ioContext.mManifolds.resize(0);
+    inAlgorithm->getAllContactManifolds(ioContext.mManifolds);
+    for (int m = 0; m < ioContext.mManifolds.size(); ++m)
+        TrackedManifold::Of(ioContext.mManifolds[m]).ClearReportedKeys();
 }
 
 btBroadphasePair* ContactEvents::addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) { return nullptr; }
@@ -274,57 +323,120 @@ void* ContactEvents::removeOverlappingPair(btBroadphaseProxy* inProxy0, btBroadp
 // The pair cache reports each pair of the proxy through removeOverlappingPair.
 void ContactEvents::removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) {}
 
-void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& inBodyManager,
-    btOverlappingPairCache& inPairCache, std::vector<NarrowPhaseContext>& ioContexts, PhaseRunner& ioRunner)
+void ContactEvents::GatherKeys(const std::vector<NarrowPhaseContext>& inContexts, PhaseRunner& ioRunner)
 {
-    mCurrentKeys.clear();
-    mProcessedPairs.clear();
-    for (NarrowPhaseContext& context : ioContexts)
+    size_t numKeys = 0, numPairs = 0;
+    for (const NarrowPhaseContext& context : inContexts)
     {
-        mCurrentKeys.insert(mCurrentKeys.end(), context.mKeys.begin(), context.mKeys.end());
-        mProcessedPairs.insert(mProcessedPairs.end(), context.mProcessedPairs.begin(), context.mProcessedPairs.end());
+        numKeys += context.mKeys.size();
+        numPairs += context.mProcessedPairs.size();
     }
+    mCurrentKeys.resize(numKeys);
+    mProcessedPairs.resize(numPairs);
+    ioRunner.RunParallel("GatherContactKeys", int(inContexts.size()), [&](int inContext) {
+        size_t keyOffset = 0, pairOffset = 0;
+        for (int c = 0; c < inContext; ++c)
+        {
+            keyOffset += inContexts[size_t(c)].mKeys.size();
+            pairOffset += inContexts[size_t(c)].mProcessedPairs.size();
+        }
+        const NarrowPhaseContext& context = inContexts[size_t(inContext)];
+        std::copy(context.mKeys.begin(), context.mKeys.end(), mCurrentKeys.begin() + std::ptrdiff_t(keyOffset));
+        std::copy(context.mProcessedPairs.begin(), context.mProcessedPairs.end(),
+            mProcessedPairs.begin() + std::ptrdiff_t(pairOffset));
+    });
     // Both lists hold each entry once: a stable sort gives the one order there is.
     ioRunner.StableSort("SortContactKeys", mCurrentKeys.begin(), mCurrentKeys.end(), cMinKeysPerJob);
     ioRunner.StableSort("SortProcessedPairs", mProcessedPairs.begin(), mProcessedPairs.end(), cMinKeysPerJob);
+}
+
+bool ContactEvents::StillTouches(
+    const SubShapeIDPair& inKey, const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache) const
+{
+    const uint64 pairKey = PairKey(inKey.GetBody1ID(), inKey.GetBody2ID());
+    if (std::binary_search(mProcessedPairs.begin(), mProcessedPairs.end(), pairKey))
+        return false;
+    // Not looked at this step: both bodies rest, and their contacts stay as long as the bodies
+    // are still in the simulation together. A pair the broad phase never dropped is still
+    // there; one it dropped may have come back.
+    if (!std::binary_search(
+            mDroppedPairs.begin(), mDroppedPairs.end(), UnorderedPairKey(inKey.GetBody1ID(), inKey.GetBody2ID())))
+        return true;
+    const Body* body1 = inBodyManager.TryGetBody(inKey.GetBody1ID());
+    const Body* body2 = inBodyManager.TryGetBody(inKey.GetBody2ID());
+    return body1 != nullptr && body2 != nullptr && body1->IsInBroadPhase() && body2->IsInBroadPhase() &&
+        inPairCache.findPair(BodyAccess::RigidBodyOf(*body1).getBroadphaseHandle(),
+            BodyAccess::RigidBodyOf(*body2).getBroadphaseHandle()) != nullptr;
+}
+
+void ContactEvents::FindEndedContacts(size_t inBegin, size_t inEnd, size_t inCurrentBegin, size_t inCurrentEnd,
+    const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache, EndedContacts& outResult) const
+{
+    outResult.mKeys.clear();
+    outResult.mEnded.clear();
+    // Both key lists are sorted: one walk finds the previous keys that still touch and merges
+    // those kept without a look into the step's keys.
+    size_t current = inCurrentBegin;
+    for (size_t i = inBegin; i < inEnd; ++i)
+    {
+        const SubShapeIDPair& key = mPreviousKeys[i];
+        while (current < inCurrentEnd && mCurrentKeys[current] < key)
+            outResult.mKeys.push_back(mCurrentKeys[current++]);
+        if (current < inCurrentEnd && !(key < mCurrentKeys[current]))
+            continue;
+        if (StillTouches(key, inBodyManager, inPairCache))
+            outResult.mKeys.push_back(key);
+        else
+            outResult.mEnded.push_back(key);
+    }
+    outResult.mKeys.insert(outResult.mKeys.end(), mCurrentKeys.begin() + std::ptrdiff_t(current),
+        mCurrentKeys.begin() + std::ptrdiff_t(inCurrentEnd));
+}
+
+void ContactEvents::FinishStep(ContactListener* inListener, const BodyManager& inBodyManager,
+    btOverlappingPairCache& inPairCache, std::vector<NarrowPhaseContext>& ioContexts, PhaseRunner& ioRunner)
+{
+    GatherKeys(ioContexts, ioRunner);
     std::sort(mDroppedPairs.begin(), mDroppedPairs.end());
 
-    // Both key lists are sorted: one walk finds the previous keys that still touch.
-    const size_t numCurrent = mCurrentKeys.size();
-    size_t current = 0;
-    for (const SubShapeIDPair& key : mPreviousKeys)
-    {
-        while (current < numCurrent && mCurrentKeys[current] < key)
-            ++current;
-        if (current < numCurrent && !(key < mCurrentKeys[current]))
-            continue;
-        const uint64 pairKey = PairKey(key.GetBody1ID(), key.GetBody2ID());
-        if (!std::binary_search(mProcessedPairs.begin(), mProcessedPairs.end(), pairKey))
-        {
-            // Not looked at this step: both bodies rest, and their contacts stay as long as
-            // the bodies are still in the simulation together. A pair the broad phase never
-            // dropped is still there; one it dropped may have come back.
-            if (!std::binary_search(
-                    mDroppedPairs.begin(), mDroppedPairs.end(), UnorderedPairKey(key.GetBody1ID(), key.GetBody2ID())))
-            {
-                mCurrentKeys.push_back(key);
-                continue;
-            }
-            const Body* body1 = inBodyManager.TryGetBody(key.GetBody1ID());
-            const Body* body2 = inBodyManager.TryGetBody(key.GetBody2ID());
-            if (body1 != nullptr && body2 != nullptr && body1->IsInBroadPhase() && body2->IsInBroadPhase() &&
-                inPairCache.findPair(BodyAccess::RigidBodyOf(*body1).getBroadphaseHandle(),
-                    BodyAccess::RigidBodyOf(*body2).getBroadphaseHandle()) != nullptr)
-            {
-                mCurrentKeys.push_back(key);
-                continue;
-            }
-        }
-        if (inListener != nullptr)
-            inListener->OnContactRemoved(key);
-    }
-    std::inplace_merge(mCurrentKeys.begin(), mCurrentKeys.begin() + numCurrent, mCurrentKeys.end());
-    mPreviousKeys.swap(mCurrentKeys);
+    // Range r of the previous keys starts at rangeStart(r); the step's keys below that key
+    // belong to the ranges before it.
+    const size_t numPrevious = mPreviousKeys.size();
+    const size_t numRanges = size_t(ioRunner.NumJobsFor(numPrevious, cMinKeysPerJob));
+    const size_t rangeLength = (numPrevious + numRanges - 1) / numRanges;
+    const auto rangeStart = [&](size_t inRange) { return std::min(numPrevious, inRange * rangeLength); };
+    const auto currentStart = [&](size_t inRange) {
+        if (inRange == 0)
+            return size_t(0);
+        if (rangeStart(inRange) == numPrevious)
+            return mCurrentKeys.size();
+        return size_t(std::lower_bound(mCurrentKeys.begin(), mCurrentKeys.end(), mPreviousKeys[rangeStart(inRange)]) -
+            mCurrentKeys.begin());
+    };
+    mRanges.resize(std::max(mRanges.size(), numRanges));
+    ioRunner.RunParallel("FindEndedContacts", int(numRanges), [&](int inRange) {
+        const size_t range = size_t(inRange);
+        FindEndedContacts(rangeStart(range), rangeStart(range + 1), currentStart(range), currentStart(range + 1),
+            inBodyManager, inPairCache, mRanges[range]);
+    });
+
+    // The ranges in order give the next step's previous keys and the calls for ended contacts.
+    size_t numNext = 0;
+    for (size_t r = 0; r < numRanges; ++r)
+        numNext += mRanges[r].mKeys.size();
+    mNextKeys.resize(numNext);
+    ioRunner.RunParallel("JoinContactKeys", int(numRanges), [&](int inRange) {
+        size_t offset = 0;
+        for (size_t r = 0; r < size_t(inRange); ++r)
+            offset += mRanges[r].mKeys.size();
+        const std::vector<SubShapeIDPair>& keys = mRanges[size_t(inRange)].mKeys;
+        std::copy(keys.begin(), keys.end(), mNextKeys.begin() + std::ptrdiff_t(offset));
+    });
+    mPreviousKeys.swap(mNextKeys);
+    if (inListener != nullptr)
+        for (size_t r = 0; r < numRanges; ++r)
+            for (const SubShapeIDPair& key : mRanges[r].mEnded)
+                inListener->OnContactRemoved(key);
     mDroppedPairs.clear();
 }
 

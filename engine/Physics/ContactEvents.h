@@ -89,26 +89,56 @@ public:
         btBroadphaseProxy* inProxy0, btBroadphaseProxy* inProxy1, btDispatcher* inDispatcher) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* inProxy, btDispatcher* inDispatcher) override;
 
-    /// After the narrow phase of the pair of inBody0 and inBody1; runs on several threads.
-    void OnPairProcessed(ContactListener* inListener, Body& inBody0, Body& inBody1, btCollisionAlgorithm& inAlgorithm,
-        NarrowPhaseContext& ioContext) const;
+    /// After the narrow phase of the pair of inBody0 and inBody1, whose manifolds are in the
+    /// context's mManifolds; runs on several threads, each pair on one. Each manifold keeps the
+    /// sub-shape pairs it reported, so that the next step tells persisted contacts from new ones
+    /// without a search.
+    void OnPairProcessed(
+        ContactListener* inListener, Body& inBody0, Body& inBody1, NarrowPhaseContext& ioContext) const;
 
-    /// Records a pair that was not looked at because of the pair limit: its contacts are gone.
-    static void AddSkippedPair(const Body& inBody0, const Body& inBody1, NarrowPhaseContext& ioContext);
+    /// Records a pair that was not looked at because of the pair limit (inAlgorithm may be
+    /// null): its contacts are gone.
+    static void AddSkippedPair(
+        const Body& inBody0, const Body& inBody1, btCollisionAlgorithm* inAlgorithm, NarrowPhaseContext& ioContext);
 
     /// Whether the broad phase dropped pairs whose ended contacts are still to be reported.
     bool HasDroppedPairs() const { return !mDroppedPairs.empty(); }
 
-    /// Merges the contexts of the step and reports the contacts that ended.
+    /// Merges the contexts of the step and reports the contacts that ended. The previous
+    /// step's keys are walked in ranges on several jobs; the results are joined in range order,
+    /// so they do not depend on the number of jobs.
     void FinishStep(ContactListener* inListener, const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache,
         std::vector<NarrowPhaseContext>& ioContexts, PhaseRunner& ioRunner);
 
 private:
+    /// What one range of the previous keys gives: the step's keys in that range with the kept
+    /// ones merged in, and the keys that ended.
+    struct EndedContacts
+    {
+        std::vector<SubShapeIDPair> mKeys;
+        std::vector<SubShapeIDPair> mEnded;
+    };
+
+    /// Whether a sub-shape pair touched in the previous step; from the marks on the group's
+    /// manifolds, or from the previous keys for a manifold made in this step.
+    bool TouchedBefore(const ContactGroup& inGroup, const SubShapeIDPair& inKey) const;
+    /// Collects the step's keys and looked-at pairs of all contexts, sorted.
+    void GatherKeys(const std::vector<NarrowPhaseContext>& inContexts, PhaseRunner& ioRunner);
+    /// The previous keys [inBegin, inEnd) against the step's keys [inCurrentBegin, inCurrentEnd).
+    void FindEndedContacts(size_t inBegin, size_t inEnd, size_t inCurrentBegin, size_t inCurrentEnd,
+        const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache, EndedContacts& outResult) const;
+    /// Whether a previous key that is not among the step's keys still holds: only when its pair
+    /// was not looked at and is still in the broad phase.
+    bool StillTouches(
+        const SubShapeIDPair& inKey, const BodyManager& inBodyManager, btOverlappingPairCache& inPairCache) const;
+
     /// Sub-shape pairs that touched in the previous step, sorted.
     std::vector<SubShapeIDPair> mPreviousKeys;
     /// Scratch of FinishStep.
     std::vector<SubShapeIDPair> mCurrentKeys;
+    std::vector<SubShapeIDPair> mNextKeys;
     std::vector<uint64> mProcessedPairs;
+    std::vector<EndedContacts> mRanges;
     /// Body pairs (lower id, higher id) the broad phase dropped since the last FinishStep.
     std::vector<uint64> mDroppedPairs;
 };

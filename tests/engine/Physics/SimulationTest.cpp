@@ -378,6 +378,62 @@ TEST(PhysicsSimulation, RejectedPairHasNoContactsAndNoResponse)
     EXPECT_LT(PositionOf(world, box).GetY(), -2.0) << "the box fell through the floor";
 }
 
+namespace {
+
+// A box that floats at rest on the floor, awake: its pair keeps its contact points from step to step.
+BodyID AddRestingBox(World& ioWorld)
+{
+    BodyCreationSettings settings(new BoxShape(Vec3::sReplicate(0.5f)), RVec3(0.0, 0.5, 0.0), Quat::sIdentity(),
+        EMotionType::Dynamic, Layers::Moving);
+    settings.mGravityFactor = 0.0f;
+    settings.mAllowSleeping = false;
+    return ioWorld.Add(settings);
+}
+
+} // namespace
+
+TEST(PhysicsSimulation, RestingPairIsValidatedEveryStepAndTouchesOnceAccepted)
+{
+    World world;
+    RecordingContactListener contacts;
+    world.mSystem.SetContactListener(&contacts);
+    const BodyID floor = world.AddFloor();
+    const BodyID box = AddRestingBox(world);
+    contacts.mRejectBody = floor;
+    world.Step(5);
+    ASSERT_EQ(contacts.Of(box, floor).mValidated, 5) << "rejected contacts are computed again";
+    ASSERT_EQ(contacts.Of(box, floor).mAdded, 0);
+
+    contacts.mRejectBody = BodyID();
+    world.Step(10);
+    const RecordingContactListener::Counts counts = contacts.Of(box, floor);
+    EXPECT_EQ(counts.mValidated, 15);
+    EXPECT_EQ(counts.mAdded, 1);
+    EXPECT_EQ(counts.mPersisted, 9);
+    EXPECT_EQ(counts.mRemoved, 0);
+    EXPECT_GE(contacts.mLastManifold.mRelativeContactPointsOn1.size(), 3u);
+    EXPECT_NEAR(PositionOf(world, box).GetY(), 0.5, 1e-3);
+}
+
+TEST(PhysicsSimulation, ContactPersistsWhenTheBodysPairsAreFoundAgain)
+{
+    World world;
+    RecordingContactListener contacts;
+    world.mSystem.SetContactListener(&contacts);
+    const BodyID floor = world.AddFloor();
+    const BodyID box = AddRestingBox(world);
+    world.Step(5);
+    ASSERT_EQ(contacts.Of(box, floor).mAdded, 1);
+
+    // A layer that still meets the floor: the pair and its manifold are made anew.
+    world.Bodies().SetObjectLayer(box, Layers::StaticOnly);
+    world.Step(5);
+    const RecordingContactListener::Counts counts = contacts.Of(box, floor);
+    EXPECT_EQ(counts.mAdded, 1);
+    EXPECT_EQ(counts.mPersisted, 9);
+    EXPECT_EQ(counts.mRemoved, 0);
+}
+
 TEST(PhysicsSimulation, BodyThatIgnoresASleepingBodyPassesThroughWithoutWakingIt)
 {
     World world;

@@ -1,11 +1,14 @@
 // The update on a job system: determinism, concurrent updates, limits.
 
 #include "PhysicsTestSupport.h"
+#include "engine/Physics/ContactListener.h"
 #include "engine/Physics/PhysicsStepListener.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 using namespace JPH;
@@ -74,7 +77,74 @@ std::vector<BodyState> RunLargePile(int inNumThreads, int inSteps)
     return StatesOf(world, ids);
 }
 
+// The contact calls of a step, the ended contacts in the order they were reported.
+class ContactCallLog final : public ContactListener
+{
+public:
+    void OnContactAdded(const Body&, const Body&, const ContactManifold&, ContactSettings&) override
+    {
+        std::lock_guard lock(mMutex);
+        ++mAdded;
+    }
+    void OnContactPersisted(const Body&, const Body&, const ContactManifold&, ContactSettings&) override
+    {
+        std::lock_guard lock(mMutex);
+        ++mPersisted;
+    }
+    void OnContactRemoved(const SubShapeIDPair& inPair) override
+    {
+        std::lock_guard lock(mMutex);
+        mRemoved.push_back(inPair);
+    }
+
+    std::mutex mMutex;
+    int mAdded = 0;
+    int mPersisted = 0;
+    std::vector<SubShapeIDPair> mRemoved;
+};
+
+// A grid of boxes resting apart on a floor, awake, until the floor is taken away: enough
+// contacts that the end-of-step walk over them is split over several jobs.
+constexpr int cGridSide = 60;
+
+std::vector<SubShapeIDPair> EndedContactsOfGrid(int inNumThreads)
+{
+    World world(inNumThreads, 4096, 65536, 65536);
+    ContactCallLog log;
+    world.mSystem.SetContactListener(&log);
+    const BodyID floor = world.AddFloor();
+    const RefConst<Shape> box = new BoxShape(Vec3::sReplicate(0.5f));
+    for (int i = 0; i < cGridSide * cGridSide; ++i)
+    {
+        BodyCreationSettings settings(box,
+            RVec3((i % cGridSide - cGridSide / 2) * 1.5, 0.5, (i / cGridSide - cGridSide / 2) * 1.5), Quat::sIdentity(),
+            EMotionType::Dynamic, Layers::Moving);
+        settings.mAllowSleeping = false;
+        world.Add(settings);
+    }
+    world.Step(4);
+    EXPECT_EQ(log.mAdded, cGridSide * cGridSide);
+    EXPECT_EQ(log.mPersisted, 3 * cGridSide * cGridSide);
+    EXPECT_TRUE(log.mRemoved.empty());
+    world.Bodies().RemoveBody(floor);
+    world.Step(2);
+    return log.mRemoved;
+}
+
 } // namespace
+
+TEST(PhysicsUpdate, EndedContactsAreReportedOnceInOneOrderOnAnyNumberOfThreads)
+{
+    const std::vector<SubShapeIDPair> serial = EndedContactsOfGrid(0);
+    EXPECT_EQ(serial.size(), size_t(cGridSide * cGridSide));
+    EXPECT_TRUE(std::is_sorted(serial.begin(), serial.end()));
+    EXPECT_TRUE(std::adjacent_find(serial.begin(), serial.end()) == serial.end()) << "each once";
+    for (int threads : {3, 8})
+    {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        EXPECT_TRUE(EndedContactsOfGrid(threads) == serial);
+    }
+}
 
 TEST(PhysicsUpdate, IdenticalRunsGiveIdenticalResults)
 {
