@@ -6,6 +6,7 @@
 #include "engine/Bullet/LayerFilter.h"
 #include "engine/Bullet/PairSearch.h"
 #include "engine/Math/Vec3.h"
+#include "engine/Physics/ParallelSolver.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
@@ -83,7 +84,8 @@ public:
     // Returns false when the contact limit dropped manifolds.
     bool FinishCollision(
         std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints, PhaseRunner& ioRunner);
-    void Solve(float inDeltaTime, const PhysicsSettings& inSettings);
+    // Islands and the constraint solver, on the runner's threads.
+    void Solve(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
     // Moves the awake bodies by their velocities, computes their bounds and updates their
     // sleep timers and states; bodies that fell asleep stop.
     void MoveBodies(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
@@ -124,6 +126,7 @@ private:
     std::vector<btBroadphaseProxy*> mMovedProxies;
     std::vector<btVector3> mMovedBounds;
     PairSearch mPairSearch;
+    ParallelSolver mParallelSolver;
 };
 
 } // namespace JPH

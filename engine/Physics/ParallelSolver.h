@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/Physics/IslandSolver.h"
+#include "engine/Physics/LargeIsland.h"
+#include "engine/Physics/SolverIslands.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class btCollisionWorld;
+class btDispatcher;
+class btSimulationIslandManager;
+
+namespace JPH {
+
+class PhaseRunner;
+
+// The constraint solver of a step on all threads of the step, in one job per thread that
+// stays until everything is solved. Large islands are solved by all threads together, split
+// by split (LargeIsland); the other islands are solved whole, each group of them by
+// whichever thread takes it first, with the solver of that thread. Results do not depend on
+// the number of threads or on which thread solves what.
+class ParallelSolver
+{
+public:
+    // Contact points that make an island large; measured: below it, splitting an island
+    // costs more in hand-overs between threads than it gains.
+    static constexpr int cMinContactsToSplit = 4000;
+
+    explicit ParallelSolver(int inMinContactsToSplit = cMinContactsToSplit) : mMinContactsToSplit(inMinContactsToSplit)
+    {
+    }
+
+    // Builds the islands of ioWorld (putting the resting ones to sleep) and solves the awake ones.
+    void Solve(btSimulationIslandManager& ioIslandManager, btCollisionWorld& ioWorld, btDispatcher& ioDispatcher,
+        btTypedConstraint* const* inConstraints, int inNumConstraints, const btContactSolverInfo& inInfo,
+        PhaseRunner& ioRunner);
+
+private:
+    // Solves the next group that no thread took yet with inThread's solver; false when none is left.
+    bool SolveNextSmallGroup(int inThread, const btContactSolverInfo& inInfo);
+
+    int mMinContactsToSplit;
+    SolverIslands mIslands;
+    std::vector<std::unique_ptr<IslandSolver>> mThreadSolvers;
+    std::vector<std::unique_ptr<LargeIsland>> mLargeIslands;
+    std::atomic<size_t> mNextSmallGroup{0};
+};
+
+} // namespace JPH
