@@ -6,25 +6,146 @@ namespace JPH {
 
 void IslandSolver::Solve(const Group& inGroup, const btContactSolverInfo& inInfo)
 {
+    mManifoldRows.clear();
     solveGroup(inGroup.mBodies, inGroup.mNumBodies, inGroup.mManifolds, inGroup.mNumManifolds, inGroup.mConstraints,
         inGroup.mNumConstraints, inInfo, nullptr, nullptr);
 }
 
-void IslandSolver::SetUp(const Group& inGroup, const btContactSolverInfo& inInfo)
+void IslandSolver::BeginSetUp(int inNumBodies, const btContactSolverInfo& inInfo)
 {
-    solveGroupCacheFriendlySetup(inGroup.mBodies, inGroup.mNumBodies, inGroup.mManifolds, inGroup.mNumManifolds,
-        inGroup.mConstraints, inGroup.mNumConstraints, inInfo, nullptr);
+    m_tmpSolverBodyPool.resizeNoInitialize(inNumBodies + 1);
+    m_fixedBodyId = inNumBodies;
+    initSolverBody(&m_tmpSolverBodyPool[m_fixedBodyId], nullptr, inInfo.m_timeStep);
+    mManifoldRows.clear();
 }
 
-void IslandSolver::Finish(const Group& inGroup, const btContactSolverInfo& inInfo)
+void IslandSolver::ConvertBodies(btCollisionObject** inBodies, int inNumBodies, const btContactSolverInfo& inInfo)
 {
-    solveGroupCacheFriendlyFinish(inGroup.mBodies, inGroup.mNumBodies, inInfo);
+    convertBodies(inBodies, inNumBodies, inInfo);
+}
+
+void IslandSolver::TakeBodies(const IslandSolver& inScratch, btCollisionObject** inBodies, int inFirst, int inNumBodies)
+{
+    for (int i = 0; i < inNumBodies; ++i)
+    {
+        m_tmpSolverBodyPool[inFirst + i] = inScratch.m_tmpSolverBodyPool[i];
+        inBodies[i]->setCompanionId(inFirst + i);
+    }
+}
+
+void IslandSolver::BeginConversion(const IslandSolver& inIsland)
+{
+    const int numBodies = inIsland.m_tmpSolverBodyPool.size();
+    m_tmpSolverBodyPool.resizeNoInitialize(numBodies);
+    for (int i = 0; i < numBodies; ++i)
+        m_tmpSolverBodyPool[i] = inIsland.m_tmpSolverBodyPool[i];
+    m_fixedBodyId = inIsland.m_fixedBodyId;
+    m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+    mManifoldRows.clear();
+}
+
+void IslandSolver::ConvertManifolds(
+    btPersistentManifold** inManifolds, int inNumManifolds, const btContactSolverInfo& inInfo)
+{
+    convertContacts(inManifolds, inNumManifolds, inInfo);
+}
+
+IslandSolver::RowCounts IslandSolver::GetRowCounts() const
+{
+    return {m_tmpSolverContactConstraintPool.size(), m_tmpSolverContactFrictionConstraintPool.size(),
+        m_tmpSolverContactRollingFrictionConstraintPool.size(), int(mManifoldRows.size())};
+}
+
+void IslandSolver::ResizeRows(const RowCounts& inCounts)
+{
+    m_tmpSolverContactConstraintPool.resizeNoInitialize(inCounts.mContacts);
+    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(inCounts.mFrictions);
+    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(inCounts.mRollings);
+    mManifoldRows.resize(size_t(inCounts.mManifolds));
+}
+
+void IslandSolver::TakeRows(
+    const IslandSolver& inScratch, const RowCounts& inBegin, const RowCounts& inEnd, const RowCounts& inAt)
+{
+    // Rows refer to each other by index: a contact to its first friction row, friction rows
+    // to their contact.
+    const int contactShift = inAt.mContacts - inBegin.mContacts;
+    const int frictionShift = inAt.mFrictions - inBegin.mFrictions;
+    const int rollingShift = inAt.mRollings - inBegin.mRollings;
+    for (int i = inBegin.mContacts; i < inEnd.mContacts; ++i)
+    {
+        btSolverConstraint& row = m_tmpSolverContactConstraintPool[i + contactShift];
+        row = inScratch.m_tmpSolverContactConstraintPool[i];
+        row.m_frictionIndex += frictionShift;
+    }
+    for (int i = inBegin.mFrictions; i < inEnd.mFrictions; ++i)
+    {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[i + frictionShift];
+        row = inScratch.m_tmpSolverContactFrictionConstraintPool[i];
+        row.m_frictionIndex += contactShift;
+    }
+    for (int i = inBegin.mRollings; i < inEnd.mRollings; ++i)
+    {
+        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[i + rollingShift];
+        row = inScratch.m_tmpSolverContactRollingFrictionConstraintPool[i];
+        row.m_frictionIndex += contactShift;
+    }
+    for (int i = inBegin.mManifolds; i < inEnd.mManifolds; ++i)
+    {
+        ManifoldRows rows = inScratch.mManifoldRows[size_t(i)];
+        rows.mContactBegin += contactShift;
+        rows.mContactEnd += contactShift;
+        rows.mFrictionBegin += frictionShift;
+        rows.mFrictionEnd += frictionShift;
+        rows.mRollingBegin += rollingShift;
+        rows.mRollingEnd += rollingShift;
+        mManifoldRows[size_t(i + inAt.mManifolds - inBegin.mManifolds)] = rows;
+    }
+}
+
+void IslandSolver::WarmStart(const ManifoldRows& inRows)
+{
+    if (inRows.mContactBegin == inRows.mContactEnd)
+        return;
+    btSolverBody& bodyA = m_tmpSolverBodyPool[inRows.mBodyA];
+    btSolverBody& bodyB = m_tmpSolverBodyPool[inRows.mBodyB];
+    const auto apply = [&](const btSolverConstraint& inRow) {
+        bodyA.internalApplyImpulse(
+            inRow.m_contactNormal1 * bodyA.internalGetInvMass(), inRow.m_angularComponentA, inRow.m_appliedImpulse);
+        bodyB.internalApplyImpulse(
+            inRow.m_contactNormal2 * bodyB.internalGetInvMass(), inRow.m_angularComponentB, inRow.m_appliedImpulse);
+    };
+    for (int i = inRows.mContactBegin; i < inRows.mContactEnd; ++i)
+        apply(m_tmpSolverContactConstraintPool[i]);
+    for (int i = inRows.mFrictionBegin; i < inRows.mFrictionEnd; ++i)
+        apply(m_tmpSolverContactFrictionConstraintPool[i]);
+}
+
+void IslandSolver::FinishBodies(int inBegin, int inEnd, const btContactSolverInfo& inInfo)
+{
+    writeBackBodies(inBegin, inEnd, inInfo);
+}
+
+void IslandSolver::FinishContacts(int inBegin, int inEnd, const btContactSolverInfo& inInfo)
+{
+    if (inInfo.m_solverMode & SOLVER_USE_WARMSTARTING)
+        writeBackContacts(inBegin, inEnd, inInfo);
+}
+
+void IslandSolver::EndFinish()
+{
+    m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverBodyPool.resizeNoInitialize(0);
+    mManifoldRows.clear();
 }
 
 void IslandSolver::convertContacts(
     btPersistentManifold** inManifolds, int inNumManifolds, const btContactSolverInfo& inInfo)
 {
-    mManifoldRows.clear();
     for (int i = 0; i < inNumManifolds; ++i)
     {
         ManifoldRows rows;

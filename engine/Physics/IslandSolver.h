@@ -6,10 +6,13 @@
 
 namespace JPH {
 
-// Bullet's sequential impulse solver for one group of islands at a time, owned by one
-// thread. It either solves a group whole, in Bullet's order, or sets a group up and lets
-// several threads solve the rows of its manifolds in an order of their own, manifold by
-// manifold, before it finishes the group. It keeps no state outside the object: the
+// Bullet's sequential impulse solver for one group of islands at a time. It either solves a
+// group whole on one thread, in Bullet's order, or holds a large island that several threads
+// set up, solve manifold by manifold in an order of their own, and finish. In the set-up of a
+// large island, each thread converts bodies and manifolds with a scratch solver of its own
+// (Bullet's conversions, which append to the solver's pools) and the island's solver takes
+// the results at their places; the rows do not depend on the warm start, which is applied
+// afterwards, manifold by manifold. The solver keeps no state outside the object: the
 // penetration rows are solved without Bullet's global counter.
 class IslandSolver final : public btSequentialImpulseConstraintSolver
 {
@@ -39,18 +42,48 @@ public:
         int mBodyB;
     };
 
+    // The sizes of the row pools and of the manifold list, where a conversion starts or ends.
+    struct RowCounts
+    {
+        int mContacts = 0;
+        int mFrictions = 0;
+        int mRollings = 0;
+        int mManifolds = 0;
+    };
+
     void Solve(const Group& inGroup, const btContactSolverInfo& inInfo);
 
-    // Solver bodies and rows of inGroup, with the warm start applied.
-    void SetUp(const Group& inGroup, const btContactSolverInfo& inInfo);
-    // The rows of each manifold of the group, in group order.
+    // The parallel set-up of a large island, in this order. The island's solver makes room
+    // for inNumBodies bodies and the fixed body.
+    void BeginSetUp(int inNumBodies, const btContactSolverInfo& inInfo);
+    // A scratch solver converts bodies, the island's solver takes them at inFirst.
+    void ConvertBodies(btCollisionObject** inBodies, int inNumBodies, const btContactSolverInfo& inInfo);
+    void TakeBodies(const IslandSolver& inScratch, btCollisionObject** inBodies, int inFirst, int inNumBodies);
+    // A scratch solver takes a copy of the island's bodies before its first manifolds, then
+    // converts manifolds, appending their rows.
+    void BeginConversion(const IslandSolver& inIsland);
+    void ConvertManifolds(btPersistentManifold** inManifolds, int inNumManifolds, const btContactSolverInfo& inInfo);
+    RowCounts GetRowCounts() const;
+    // The island's solver sizes its pools, then takes the rows [inBegin, inEnd) of a scratch
+    // solver at inAt.
+    void ResizeRows(const RowCounts& inCounts);
+    void TakeRows(
+        const IslandSolver& inScratch, const RowCounts& inBegin, const RowCounts& inEnd, const RowCounts& inAt);
+    // The warm start of one manifold: the impulses of the last step, scaled.
+    void WarmStart(const ManifoldRows& inRows);
+    int GetNumContactRows() const { return m_tmpSolverContactConstraintPool.size(); }
+    // Writes the velocities and positions of bodies [inBegin, inEnd) back, and the impulses
+    // of contact rows [inBegin, inEnd) into their points; EndFinish empties the pools.
+    void FinishBodies(int inBegin, int inEnd, const btContactSolverInfo& inInfo);
+    void FinishContacts(int inBegin, int inEnd, const btContactSolverInfo& inInfo);
+    void EndFinish();
+
+    // The rows of each manifold of the island, in island order.
     const std::vector<ManifoldRows>& GetManifoldRows() const { return mManifoldRows; }
     // One iteration of a manifold's velocity rows: contacts, then their friction.
     void SolveVelocities(const ManifoldRows& inRows);
     // One iteration of a manifold's penetration rows (split impulse).
     void SolvePenetration(const ManifoldRows& inRows);
-    // Writes the velocities, positions and warm-start impulses back.
-    void Finish(const Group& inGroup, const btContactSolverInfo& inInfo);
 
 protected:
     void convertContacts(

@@ -6,97 +6,200 @@ namespace JPH {
 
 namespace {
 
-// Manifolds a thread claims at once in a parallel split.
+constexpr int cBodiesPerChunk = 256;
+constexpr int cManifoldsPerConversion = 64;
+// Manifolds a thread claims at once in a split: about a microsecond's work.
 constexpr int cManifoldsPerChunk = 16;
+constexpr int cContactRowsPerFinish = 1024;
+// The phases before the iterations: bodies, manifolds, rows in place.
+constexpr uint32_t cNumSetUpPhases = 3;
+
+int NumChunks(int inCount, int inPerChunk) { return std::max(1, (inCount + inPerChunk - 1) / inPerChunk); }
 
 } // namespace
 
 LargeIsland::LargeIsland() : mSolver(std::make_unique<IslandSolver>()) {}
 
-void LargeIsland::Reset(const IslandSolver::Group& inGroup, int inNumObjects, const btContactSolverInfo& inInfo)
+void LargeIsland::Reset(
+    const IslandSolver::Group& inGroup, int inNumObjects, int inNumThreads, const btContactSolverInfo& inInfo)
 {
     mGroup = inGroup;
     mNumObjects = inNumObjects;
     mInfo = &inInfo;
-    mStatus.store(Status(cSetUpPhase), std::memory_order_relaxed);
-    mSetUpClaimed.store(false, std::memory_order_relaxed);
+    mScratchHasBodies.assign(size_t(inNumThreads), 0);
+    mStatus.store(Status(cSplitPhase), std::memory_order_relaxed);
+    mSplitClaimed.store(false, std::memory_order_relaxed);
 }
 
-void LargeIsland::SetUp()
+void LargeIsland::Split()
 {
     mSplitter.Split(mGroup.mManifolds, mGroup.mNumManifolds, mNumObjects);
     mOrderedManifolds.clear();
     for (uint32_t manifold : mSplitter.GetOrder())
         mOrderedManifolds.push_back(mGroup.mManifolds[manifold]);
-    mGroup.mManifolds = mOrderedManifolds.data();
-    mSolver->SetUp(mGroup, *mInfo);
+    mSolver->BeginSetUp(mGroup.mNumBodies, *mInfo);
+
     const int numSplits = mSplitter.GetNumSplits();
     mChunksOfSplit.resize(size_t(numSplits));
-    int maxChunks = 0;
     for (int split = 0; split < numSplits; ++split)
-    {
-        const int size = SplitSize(split);
-        mChunksOfSplit[size_t(split)] =
-            mSplitter.IsSerial(split) ? 1 : (size + cManifoldsPerChunk - 1) / cManifoldsPerChunk;
-        maxChunks = std::max(maxChunks, mChunksOfSplit[size_t(split)]);
-    }
+        mChunksOfSplit[size_t(split)] = mSplitter.IsSerial(split)
+            ? 1
+            : NumChunks(mSplitter.SplitBegin(split + 1) - mSplitter.SplitBegin(split), cManifoldsPerChunk);
+    mNumBodyChunks = NumChunks(mGroup.mNumBodies, cBodiesPerChunk);
+    mNumManifoldChunks = NumChunks(mGroup.mNumManifolds, cManifoldsPerConversion);
+    mConvertedChunks.resize(size_t(mNumManifoldChunks));
+    const int maxChunks =
+        std::max({mNumBodyChunks, mNumManifoldChunks, *std::max_element(mChunksOfSplit.begin(), mChunksOfSplit.end()),
+            mNumBodyChunks + NumChunks(4 * mGroup.mNumManifolds, cContactRowsPerFinish)});
     if (mChunkClaims.size() < size_t(maxChunks))
         mChunkClaims = std::vector<std::atomic<uint32_t>>(size_t(maxChunks));
     for (std::atomic<uint32_t>& claim : mChunkClaims)
         claim.store(0, std::memory_order_relaxed);
-    mNumIterations = std::max(1, mInfo->m_numIterations);
-    mNumPhases = uint32_t(numSplits * mNumIterations);
-    if (numSplits == 0)
-    {
-        mSolver->Finish(mGroup, *mInfo);
-        mStatus.store(Status(cDonePhase), std::memory_order_release);
-        return;
-    }
+    // The warm start counts as the first iteration.
+    mNumIterations = std::max(1, mInfo->m_numIterations) + 1;
+    mNumPhases = cNumSetUpPhases + uint32_t(numSplits * mNumIterations) + 1;
     mStatus.store(Status(1), std::memory_order_release);
 }
 
-int LargeIsland::NumChunks(int inSplit) const { return mChunksOfSplit[size_t(inSplit)]; }
-
-int LargeIsland::SplitSize(int inSplit) const
+LargeIsland::Phase LargeIsland::Describe(uint32_t inPhase) const
 {
-    return mSplitter.SplitBegin(inSplit + 1) - mSplitter.SplitBegin(inSplit);
+    switch (inPhase)
+    {
+    case 1:
+        return {Stage::ConvertBodies, 0, 0, mNumBodyChunks};
+    case 2:
+        return {Stage::ConvertManifolds, 0, 0, mNumManifoldChunks};
+    case 3:
+        return {Stage::PlaceRows, 0, 0, mNumManifoldChunks};
+    default:
+        break;
+    }
+    const int numSplits = mSplitter.GetNumSplits();
+    const int step = int(inPhase - cNumSetUpPhases - 1);
+    if (step < numSplits * mNumIterations)
+        return {Stage::Iterate, step / numSplits, step % numSplits, mChunksOfSplit[size_t(step % numSplits)]};
+    return {Stage::Finish, 0, 0, mNumBodyChunks + NumChunks(mSolver->GetNumContactRows(), cContactRowsPerFinish)};
 }
 
-bool LargeIsland::SolveChunk(uint32_t inPhase, int inThread, int inNumThreads)
+bool LargeIsland::WorkOnChunk(uint32_t inPhase, int inThread, int inNumThreads, IslandSolver& ioScratch)
 {
-    const int split = int(inPhase - 1) % mSplitter.GetNumSplits();
-    const int numChunks = NumChunks(split);
-    const int first = inThread * numChunks / inNumThreads;
-    for (int i = 0; i < numChunks; ++i)
+    const Phase phase = Describe(inPhase);
+    const int first = inThread * phase.mNumChunks / inNumThreads;
+    for (int i = 0; i < phase.mNumChunks; ++i)
     {
-        const int chunk = (first + i) % numChunks;
+        const int chunk = (first + i) % phase.mNumChunks;
         std::atomic<uint32_t>& claim = mChunkClaims[size_t(chunk)];
         // A claim holds the last phase that took the chunk: a thread that still sees an
         // earlier phase finds every chunk of it taken.
         uint32_t claimedIn = claim.load(std::memory_order_relaxed);
         if (claimedIn >= inPhase || !claim.compare_exchange_strong(claimedIn, inPhase, std::memory_order_relaxed))
             continue;
-        const int splitBegin = mSplitter.SplitBegin(split);
-        const int splitEnd = mSplitter.SplitBegin(split + 1);
-        const int begin = mSplitter.IsSerial(split) ? splitBegin : splitBegin + chunk * cManifoldsPerChunk;
-        const int end = mSplitter.IsSerial(split) ? splitEnd : std::min(splitEnd, begin + cManifoldsPerChunk);
-        SolveManifolds(begin, end, mInfo->m_splitImpulse != 0);
+        Work(phase, chunk, inThread, ioScratch);
         FinishChunk(inPhase);
         return true;
     }
     return false;
 }
 
-void LargeIsland::SolveManifolds(int inBegin, int inEnd, bool inPenetration)
+void LargeIsland::Work(const Phase& inPhase, int inChunk, int inThread, IslandSolver& ioScratch)
+{
+    const auto range = [inChunk](int inPerChunk, int inCount) {
+        const int begin = std::min(inCount, inChunk * inPerChunk);
+        return std::pair(begin, std::min(inCount, begin + inPerChunk));
+    };
+    switch (inPhase.mStage)
+    {
+    case Stage::ConvertBodies:
+    {
+        const auto [begin, end] = range(cBodiesPerChunk, mGroup.mNumBodies);
+        ioScratch.ConvertBodies(mGroup.mBodies + begin, end - begin, *mInfo);
+        mSolver->TakeBodies(ioScratch, mGroup.mBodies + begin, begin, end - begin);
+        break;
+    }
+    case Stage::ConvertManifolds:
+    {
+        if (mScratchHasBodies[size_t(inThread)] == 0)
+        {
+            ioScratch.BeginConversion(*mSolver);
+            mScratchHasBodies[size_t(inThread)] = 1;
+        }
+        const auto [begin, end] = range(cManifoldsPerConversion, mGroup.mNumManifolds);
+        ConvertedChunk& converted = mConvertedChunks[size_t(inChunk)];
+        converted.mScratch = &ioScratch;
+        converted.mBegin = ioScratch.GetRowCounts();
+        ioScratch.ConvertManifolds(mOrderedManifolds.data() + begin, end - begin, *mInfo);
+        converted.mEnd = ioScratch.GetRowCounts();
+        break;
+    }
+    case Stage::PlaceRows:
+    {
+        const ConvertedChunk& converted = mConvertedChunks[size_t(inChunk)];
+        mSolver->TakeRows(*converted.mScratch, converted.mBegin, converted.mEnd, converted.mAt);
+        break;
+    }
+    case Stage::Iterate:
+    {
+        const int splitBegin = mSplitter.SplitBegin(inPhase.mSplit);
+        const int splitEnd = mSplitter.SplitBegin(inPhase.mSplit + 1);
+        if (mSplitter.IsSerial(inPhase.mSplit))
+            Iterate(inPhase.mIteration, splitBegin, splitEnd);
+        else
+        {
+            const auto [begin, end] = range(cManifoldsPerChunk, splitEnd - splitBegin);
+            Iterate(inPhase.mIteration, splitBegin + begin, splitBegin + end);
+        }
+        break;
+    }
+    case Stage::Finish:
+    {
+        if (inChunk < mNumBodyChunks)
+        {
+            const auto [begin, end] = range(cBodiesPerChunk, mGroup.mNumBodies);
+            mSolver->FinishBodies(begin, end, *mInfo);
+        }
+        else
+        {
+            const int contactChunk = inChunk - mNumBodyChunks;
+            const int begin = std::min(mSolver->GetNumContactRows(), contactChunk * cContactRowsPerFinish);
+            mSolver->FinishContacts(
+                begin, std::min(mSolver->GetNumContactRows(), begin + cContactRowsPerFinish), *mInfo);
+        }
+        break;
+    }
+    }
+}
+
+void LargeIsland::Iterate(int inIteration, int inBegin, int inEnd)
 {
     const std::vector<IslandSolver::ManifoldRows>& rows = mSolver->GetManifoldRows();
+    const bool penetration = mInfo->m_splitImpulse != 0;
     for (int i = inBegin; i < inEnd; ++i)
     {
         const IslandSolver::ManifoldRows& manifold = rows[size_t(i)];
-        if (inPenetration)
-            mSolver->SolvePenetration(manifold);
-        mSolver->SolveVelocities(manifold);
+        if (inIteration == 0)
+            mSolver->WarmStart(manifold);
+        else
+        {
+            if (penetration)
+                mSolver->SolvePenetration(manifold);
+            mSolver->SolveVelocities(manifold);
+        }
     }
+}
+
+void LargeIsland::PlaceRows()
+{
+    // Each chunk's rows go after those of the chunks before it, in manifold order.
+    IslandSolver::RowCounts at;
+    for (ConvertedChunk& converted : mConvertedChunks)
+    {
+        converted.mAt = at;
+        at.mContacts += converted.mEnd.mContacts - converted.mBegin.mContacts;
+        at.mFrictions += converted.mEnd.mFrictions - converted.mBegin.mFrictions;
+        at.mRollings += converted.mEnd.mRollings - converted.mBegin.mRollings;
+        at.mManifolds += converted.mEnd.mManifolds - converted.mBegin.mManifolds;
+    }
+    mSolver->ResizeRows(at);
 }
 
 void LargeIsland::FinishChunk(uint32_t inPhase)
@@ -104,15 +207,17 @@ void LargeIsland::FinishChunk(uint32_t inPhase)
     // The release half publishes this chunk's results; the acquire half gives the thread
     // that opens the next phase those of every chunk before.
     const uint64_t before = mStatus.fetch_add(1, std::memory_order_acq_rel);
-    const int split = int(inPhase - 1) % mSplitter.GetNumSplits();
-    if (uint32_t(before) + 1 != uint32_t(NumChunks(split)))
+    if (uint32_t(before) + 1 != uint32_t(Describe(inPhase).mNumChunks))
         return;
+    const Stage stage = Describe(inPhase).mStage;
+    if (stage == Stage::ConvertManifolds)
+        PlaceRows();
     if (inPhase < mNumPhases)
     {
         mStatus.store(Status(inPhase + 1), std::memory_order_release);
         return;
     }
-    mSolver->Finish(mGroup, *mInfo);
+    mSolver->EndFinish();
     mStatus.store(Status(cDonePhase), std::memory_order_release);
 }
 

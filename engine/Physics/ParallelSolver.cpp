@@ -32,16 +32,18 @@ void ParallelSolver::Solve(btSimulationIslandManager& ioIslandManager, btCollisi
     const int numThreads = large.empty() ? int(std::min<size_t>(size_t(maxThreads), numSmall)) : maxThreads;
     while (mThreadSolvers.size() < size_t(numThreads))
         mThreadSolvers.push_back(std::make_unique<IslandSolver>());
+    while (!large.empty() && mScratchSolvers.size() < size_t(numThreads))
+        mScratchSolvers.push_back(std::make_unique<IslandSolver>());
     while (mLargeIslands.size() < large.size())
         mLargeIslands.push_back(std::make_unique<LargeIsland>());
     for (size_t i = 0; i < large.size(); ++i)
-        mLargeIslands[i]->Reset(large[i], ioWorld.getNumCollisionObjects(), inInfo);
+        mLargeIslands[i]->Reset(large[i], ioWorld.getNumCollisionObjects(), numThreads, inInfo);
     mNextSmallGroup.store(0, std::memory_order_relaxed);
 
     ioRunner.RunParallel("Solve", numThreads, [&](int inThread) {
         const auto help = [&] { return SolveNextSmallGroup(inThread, inInfo); };
         for (size_t i = 0; i < large.size(); ++i)
-            mLargeIslands[i]->Solve(inThread, numThreads, help);
+            mLargeIslands[i]->Solve(inThread, numThreads, *mScratchSolvers[size_t(inThread)], help);
         while (SolveNextSmallGroup(inThread, inInfo))
         {
         }

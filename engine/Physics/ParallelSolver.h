@@ -43,7 +43,10 @@ private:
 
     int mMinContactsToSplit;
     SolverIslands mIslands;
+    // Per thread: the solver of the small groups it takes, the scratch solver of its share
+    // of a large island's set-up.
     std::vector<std::unique_ptr<IslandSolver>> mThreadSolvers;
+    std::vector<std::unique_ptr<IslandSolver>> mScratchSolvers;
     std::vector<std::unique_ptr<LargeIsland>> mLargeIslands;
     std::atomic<size_t> mNextSmallGroup{0};
 };
