@@ -1,5 +1,7 @@
 #include "engine/Physics/LargeIsland.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #include <algorithm>
 
 namespace JPH {
@@ -11,6 +13,8 @@ constexpr int cManifoldsPerConversion = 64;
 // Manifolds a thread claims at once in a split: about a microsecond's work.
 constexpr int cManifoldsPerChunk = 16;
 constexpr int cContactRowsPerFinish = 1024;
+// At most one contact row per point.
+constexpr int cMaxPointsPerManifold = MANIFOLD_CACHE_SIZE;
 // The phases before the iterations: bodies, manifolds, rows in place.
 constexpr uint32_t cNumSetUpPhases = 3;
 
@@ -50,7 +54,7 @@ void LargeIsland::Split()
     mConvertedChunks.resize(size_t(mNumManifoldChunks));
     const int maxChunks =
         std::max({mNumBodyChunks, mNumManifoldChunks, *std::max_element(mChunksOfSplit.begin(), mChunksOfSplit.end()),
-            mNumBodyChunks + NumChunks(4 * mGroup.mNumManifolds, cContactRowsPerFinish)});
+            mNumBodyChunks + NumChunks(cMaxPointsPerManifold * mGroup.mNumManifolds, cContactRowsPerFinish)});
     if (mChunkClaims.size() < size_t(maxChunks))
         mChunkClaims = std::vector<std::atomic<uint32_t>>(size_t(maxChunks));
     for (std::atomic<uint32_t>& claim : mChunkClaims)
@@ -78,7 +82,7 @@ LargeIsland::Phase LargeIsland::Describe(uint32_t inPhase) const
     const int step = int(inPhase - cNumSetUpPhases - 1);
     if (step < numSplits * mNumIterations)
         return {Stage::Iterate, step / numSplits, step % numSplits, mChunksOfSplit[size_t(step % numSplits)]};
-    return {Stage::Finish, 0, 0, mNumBodyChunks + NumChunks(mSolver->GetNumContactRows(), cContactRowsPerFinish)};
+    return {Stage::Finish, 0, 0, mNumBodyChunks + mNumContactRowChunks};
 }
 
 bool LargeIsland::WorkOnChunk(uint32_t inPhase, int inThread, int inNumThreads, IslandSolver& ioScratch)
@@ -200,6 +204,7 @@ void LargeIsland::PlaceRows()
         at.mManifolds += converted.mEnd.mManifolds - converted.mBegin.mManifolds;
     }
     mSolver->ResizeRows(at);
+    mNumContactRowChunks = NumChunks(at.mContacts, cContactRowsPerFinish);
 }
 
 void LargeIsland::FinishChunk(uint32_t inPhase)

@@ -97,6 +97,7 @@ private:
     int mNumIterations = 0;
     int mNumBodyChunks = 0;
     int mNumManifoldChunks = 0;
+    int mNumContactRowChunks = 0;
     std::vector<int> mChunksOfSplit;
     std::vector<std::atomic<uint32_t>> mChunkClaims;
     alignas(64) std::atomic<uint64_t> mStatus{Status(cSplitPhase)};
