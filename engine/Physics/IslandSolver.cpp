@@ -58,59 +58,12 @@ IslandSolver::RowCounts IslandSolver::GetRowCounts() const
         m_tmpSolverContactRollingFrictionConstraintPool.size(), int(mManifoldRows.size())};
 }
 
-void IslandSolver::ResizeRows(const RowCounts& inCounts)
-{
-    m_tmpSolverContactConstraintPool.resizeNoInitialize(inCounts.mContacts);
-    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(inCounts.mFrictions);
-    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(inCounts.mRollings);
-    mManifoldRows.resize(size_t(inCounts.mManifolds));
-}
-
-void IslandSolver::TakeRows(
-    const IslandSolver& inScratch, const RowCounts& inBegin, const RowCounts& inEnd, const RowCounts& inAt)
-{
-    // Rows refer to each other by index: a contact to its first friction row, friction rows
-    // to their contact.
-    const int contactShift = inAt.mContacts - inBegin.mContacts;
-    const int frictionShift = inAt.mFrictions - inBegin.mFrictions;
-    const int rollingShift = inAt.mRollings - inBegin.mRollings;
-    for (int i = inBegin.mContacts; i < inEnd.mContacts; ++i)
-    {
-        btSolverConstraint& row = m_tmpSolverContactConstraintPool[i + contactShift];
-        row = inScratch.m_tmpSolverContactConstraintPool[i];
-        row.m_frictionIndex += frictionShift;
-    }
-    for (int i = inBegin.mFrictions; i < inEnd.mFrictions; ++i)
-    {
-        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[i + frictionShift];
-        row = inScratch.m_tmpSolverContactFrictionConstraintPool[i];
-        row.m_frictionIndex += contactShift;
-    }
-    for (int i = inBegin.mRollings; i < inEnd.mRollings; ++i)
-    {
-        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[i + rollingShift];
-        row = inScratch.m_tmpSolverContactRollingFrictionConstraintPool[i];
-        row.m_frictionIndex += contactShift;
-    }
-    for (int i = inBegin.mManifolds; i < inEnd.mManifolds; ++i)
-    {
-        ManifoldRows rows = inScratch.mManifoldRows[size_t(i)];
-        rows.mContactBegin += contactShift;
-        rows.mContactEnd += contactShift;
-        rows.mFrictionBegin += frictionShift;
-        rows.mFrictionEnd += frictionShift;
-        rows.mRollingBegin += rollingShift;
-        rows.mRollingEnd += rollingShift;
-        mManifoldRows[size_t(i + inAt.mManifolds - inBegin.mManifolds)] = rows;
-    }
-}
-
-void IslandSolver::WarmStart(const ManifoldRows& inRows)
+void IslandSolver::WarmStart(const ManifoldRows& inRows, IslandSolver& ioBodies)
 {
     if (inRows.mContactBegin == inRows.mContactEnd)
         return;
-    btSolverBody& bodyA = m_tmpSolverBodyPool[inRows.mBodyA];
-    btSolverBody& bodyB = m_tmpSolverBodyPool[inRows.mBodyB];
+    btSolverBody& bodyA = ioBodies.m_tmpSolverBodyPool[inRows.mBodyA];
+    btSolverBody& bodyB = ioBodies.m_tmpSolverBodyPool[inRows.mBodyB];
     const auto apply = [&](const btSolverConstraint& inRow) {
         bodyA.internalApplyImpulse(
             inRow.m_contactNormal1 * bodyA.internalGetInvMass(), inRow.m_angularComponentA, inRow.m_appliedImpulse);
@@ -128,10 +81,10 @@ void IslandSolver::FinishBodies(int inBegin, int inEnd, const btContactSolverInf
     writeBackBodies(inBegin, inEnd, inInfo);
 }
 
-void IslandSolver::FinishContacts(int inBegin, int inEnd, const btContactSolverInfo& inInfo)
+void IslandSolver::FinishContacts(const RowCounts& inBegin, const RowCounts& inEnd, const btContactSolverInfo& inInfo)
 {
     if (inInfo.m_solverMode & SOLVER_USE_WARMSTARTING)
-        writeBackContacts(inBegin, inEnd, inInfo);
+        writeBackContacts(inBegin.mContacts, inEnd.mContacts, inInfo);
 }
 
 void IslandSolver::EndFinish()
@@ -163,12 +116,12 @@ void IslandSolver::convertContacts(
     }
 }
 
-void IslandSolver::SolveVelocities(const ManifoldRows& inRows)
+void IslandSolver::SolveVelocities(const ManifoldRows& inRows, IslandSolver& ioBodies)
 {
     if (inRows.mContactBegin == inRows.mContactEnd)
         return;
-    btSolverBody& bodyA = m_tmpSolverBodyPool[inRows.mBodyA];
-    btSolverBody& bodyB = m_tmpSolverBodyPool[inRows.mBodyB];
+    btSolverBody& bodyA = ioBodies.m_tmpSolverBodyPool[inRows.mBodyA];
+    btSolverBody& bodyB = ioBodies.m_tmpSolverBodyPool[inRows.mBodyB];
     for (int i = inRows.mContactBegin; i < inRows.mContactEnd; ++i)
         resolveSingleConstraintRowLowerLimit(bodyA, bodyB, m_tmpSolverContactConstraintPool[i]);
     // Friction is bounded by the normal impulse of its contact, as in Bullet's iterations.
@@ -197,10 +150,14 @@ void IslandSolver::SolveVelocities(const ManifoldRows& inRows)
     }
 }
 
-void IslandSolver::SolvePenetration(const ManifoldRows& inRows)
+void IslandSolver::SolvePenetration(const ManifoldRows& inRows, IslandSolver& ioBodies)
 {
+    if (inRows.mContactBegin == inRows.mContactEnd)
+        return;
+    btSolverBody& bodyA = ioBodies.m_tmpSolverBodyPool[inRows.mBodyA];
+    btSolverBody& bodyB = ioBodies.m_tmpSolverBodyPool[inRows.mBodyB];
     for (int i = inRows.mContactBegin; i < inRows.mContactEnd; ++i)
-        SolvePenetrationRow(m_tmpSolverContactConstraintPool[i]);
+        SolvePenetrationRow(m_tmpSolverContactConstraintPool[i], bodyA, bodyB);
 }
 
 void IslandSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,
@@ -214,8 +171,9 @@ void IslandSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObje
         btScalar residual = 0;
         for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i)
         {
-            const btScalar rowResidual =
-                SolvePenetrationRow(m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]]);
+            btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]];
+            const btScalar rowResidual = SolvePenetrationRow(
+                row, m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB]);
             residual += rowResidual * rowResidual;
         }
         if (residual <= inInfo.m_leastSquaresResidualThreshold)
@@ -223,19 +181,17 @@ void IslandSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObje
     }
 }
 
-btScalar IslandSolver::SolvePenetrationRow(btSolverConstraint& ioRow)
+btScalar IslandSolver::SolvePenetrationRow(btSolverConstraint& ioRow, btSolverBody& ioBodyA, btSolverBody& ioBodyB)
 {
     // The push impulse of one contact row against the push and turn velocities, clamped at
     // the lower limit; Bullet's own version also counts the calls in a global.
     if (ioRow.m_rhsPenetration == btScalar(0))
         return 0;
-    btSolverBody& bodyA = m_tmpSolverBodyPool[ioRow.m_solverBodyIdA];
-    btSolverBody& bodyB = m_tmpSolverBodyPool[ioRow.m_solverBodyIdB];
     btScalar deltaImpulse = ioRow.m_rhsPenetration - btScalar(ioRow.m_appliedPushImpulse) * ioRow.m_cfm;
-    const btScalar deltaVelocityA = ioRow.m_contactNormal1.dot(bodyA.internalGetPushVelocity()) +
-        ioRow.m_relpos1CrossNormal.dot(bodyA.internalGetTurnVelocity());
-    const btScalar deltaVelocityB = ioRow.m_contactNormal2.dot(bodyB.internalGetPushVelocity()) +
-        ioRow.m_relpos2CrossNormal.dot(bodyB.internalGetTurnVelocity());
+    const btScalar deltaVelocityA = ioRow.m_contactNormal1.dot(ioBodyA.internalGetPushVelocity()) +
+        ioRow.m_relpos1CrossNormal.dot(ioBodyA.internalGetTurnVelocity());
+    const btScalar deltaVelocityB = ioRow.m_contactNormal2.dot(ioBodyB.internalGetPushVelocity()) +
+        ioRow.m_relpos2CrossNormal.dot(ioBodyB.internalGetTurnVelocity());
     deltaImpulse -= deltaVelocityA * ioRow.m_jacDiagABInv;
     deltaImpulse -= deltaVelocityB * ioRow.m_jacDiagABInv;
     const btScalar sum = btScalar(ioRow.m_appliedPushImpulse) + deltaImpulse;
@@ -246,10 +202,10 @@ btScalar IslandSolver::SolvePenetrationRow(btSolverConstraint& ioRow)
     }
     else
         ioRow.m_appliedPushImpulse = sum;
-    bodyA.internalApplyPushImpulse(
-        ioRow.m_contactNormal1 * bodyA.internalGetInvMass(), ioRow.m_angularComponentA, deltaImpulse);
-    bodyB.internalApplyPushImpulse(
-        ioRow.m_contactNormal2 * bodyB.internalGetInvMass(), ioRow.m_angularComponentB, deltaImpulse);
+    ioBodyA.internalApplyPushImpulse(
+        ioRow.m_contactNormal1 * ioBodyA.internalGetInvMass(), ioRow.m_angularComponentA, deltaImpulse);
+    ioBodyB.internalApplyPushImpulse(
+        ioRow.m_contactNormal2 * ioBodyB.internalGetInvMass(), ioRow.m_angularComponentB, deltaImpulse);
     return deltaImpulse * (btScalar(1) / ioRow.m_jacDiagABInv);
 }
 

@@ -10,9 +10,9 @@ namespace JPH {
 // group whole on one thread, in Bullet's order, or holds a large island that several threads
 // set up, solve manifold by manifold in an order of their own, and finish. In the set-up of a
 // large island, each thread converts bodies and manifolds with a scratch solver of its own
-// (Bullet's conversions, which append to the solver's pools) and the island's solver takes
-// the results at their places; the rows do not depend on the warm start, which is applied
-// afterwards, manifold by manifold. The solver keeps no state outside the object: the
+// (Bullet's conversions, which append to the solver's pools); the island's solver takes the
+// bodies, the rows stay with the scratch solvers. The rows do not depend on the warm start,
+// which is applied afterwards, manifold by manifold. The solver keeps no state outside the object: the
 // penetration rows are solved without Bullet's global counter.
 class IslandSolver final : public btSequentialImpulseConstraintSolver
 {
@@ -60,30 +60,25 @@ public:
     void ConvertBodies(btCollisionObject** inBodies, int inNumBodies, const btContactSolverInfo& inInfo);
     void TakeBodies(const IslandSolver& inScratch, btCollisionObject** inBodies, int inFirst, int inNumBodies);
     // A scratch solver takes a copy of the island's bodies before its first manifolds, then
-    // converts manifolds, appending their rows.
+    // converts manifolds, appending their rows, which stay with it: the calls below solve a
+    // manifold's rows of this solver on the bodies of the island's solver ioBodies.
     void BeginConversion(const IslandSolver& inIsland);
     void ConvertManifolds(btPersistentManifold** inManifolds, int inNumManifolds, const btContactSolverInfo& inInfo);
     RowCounts GetRowCounts() const;
-    // The island's solver sizes its pools, then takes the rows [inBegin, inEnd) of a scratch
-    // solver at inAt.
-    void ResizeRows(const RowCounts& inCounts);
-    void TakeRows(
-        const IslandSolver& inScratch, const RowCounts& inBegin, const RowCounts& inEnd, const RowCounts& inAt);
-    // The warm start of one manifold: the impulses of the last step, scaled.
-    void WarmStart(const ManifoldRows& inRows);
-    int GetNumContactRows() const { return m_tmpSolverContactConstraintPool.size(); }
-    // Writes the velocities and positions of bodies [inBegin, inEnd) back, and the impulses
-    // of contact rows [inBegin, inEnd) into their points; EndFinish empties the pools.
-    void FinishBodies(int inBegin, int inEnd, const btContactSolverInfo& inInfo);
-    void FinishContacts(int inBegin, int inEnd, const btContactSolverInfo& inInfo);
-    void EndFinish();
-
-    // The rows of each manifold of the island, in island order.
+    // The rows of each manifold converted, in the order converted.
     const std::vector<ManifoldRows>& GetManifoldRows() const { return mManifoldRows; }
-    // One iteration of a manifold's velocity rows: contacts, then their friction.
-    void SolveVelocities(const ManifoldRows& inRows);
+    // The warm start of one manifold: the impulses of the last step, scaled.
+    void WarmStart(const ManifoldRows& inRows, IslandSolver& ioBodies);
     // One iteration of a manifold's penetration rows (split impulse).
-    void SolvePenetration(const ManifoldRows& inRows);
+    void SolvePenetration(const ManifoldRows& inRows, IslandSolver& ioBodies);
+    // One iteration of a manifold's velocity rows: contacts, then their friction.
+    void SolveVelocities(const ManifoldRows& inRows, IslandSolver& ioBodies);
+    // Writes the impulses of the contact rows [inBegin, inEnd) into their points.
+    void FinishContacts(const RowCounts& inBegin, const RowCounts& inEnd, const btContactSolverInfo& inInfo);
+    // The island's solver writes the velocities and positions of bodies [inBegin, inEnd)
+    // back; EndFinish empties its pools.
+    void FinishBodies(int inBegin, int inEnd, const btContactSolverInfo& inInfo);
+    void EndFinish();
 
 protected:
     void convertContacts(
@@ -93,7 +88,7 @@ protected:
         const btContactSolverInfo& inInfo, btIDebugDraw* inDebugDrawer) override;
 
 private:
-    btScalar SolvePenetrationRow(btSolverConstraint& ioRow);
+    static btScalar SolvePenetrationRow(btSolverConstraint& ioRow, btSolverBody& ioBodyA, btSolverBody& ioBodyB);
 
     std::vector<ManifoldRows> mManifoldRows;
 };

@@ -1,7 +1,5 @@
 #include "engine/Physics/LargeIsland.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
-
 #include <algorithm>
 
 namespace JPH {
@@ -12,11 +10,8 @@ constexpr int cBodiesPerChunk = 256;
 constexpr int cManifoldsPerConversion = 64;
 // Manifolds a thread claims at once in a split: about a microsecond's work.
 constexpr int cManifoldsPerChunk = 16;
-constexpr int cContactRowsPerFinish = 1024;
-// At most one contact row per point.
-constexpr int cMaxPointsPerManifold = MANIFOLD_CACHE_SIZE;
-// The phases before the iterations: bodies, manifolds, rows in place.
-constexpr uint32_t cNumSetUpPhases = 3;
+// The phases before the iterations: bodies, manifolds.
+constexpr uint32_t cNumSetUpPhases = 2;
 
 int NumChunks(int inCount, int inPerChunk) { return std::max(1, (inCount + inPerChunk - 1) / inPerChunk); }
 
@@ -52,9 +47,8 @@ void LargeIsland::Split()
     mNumBodyChunks = NumChunks(mGroup.mNumBodies, cBodiesPerChunk);
     mNumManifoldChunks = NumChunks(mGroup.mNumManifolds, cManifoldsPerConversion);
     mConvertedChunks.resize(size_t(mNumManifoldChunks));
-    const int maxChunks =
-        std::max({mNumBodyChunks, mNumManifoldChunks, *std::max_element(mChunksOfSplit.begin(), mChunksOfSplit.end()),
-            mNumBodyChunks + NumChunks(cMaxPointsPerManifold * mGroup.mNumManifolds, cContactRowsPerFinish)});
+    const int maxChunks = std::max({mNumBodyChunks, mNumManifoldChunks,
+        *std::max_element(mChunksOfSplit.begin(), mChunksOfSplit.end()), mNumBodyChunks + mNumManifoldChunks});
     if (mChunkClaims.size() < size_t(maxChunks))
         mChunkClaims = std::vector<std::atomic<uint32_t>>(size_t(maxChunks));
     for (std::atomic<uint32_t>& claim : mChunkClaims)
@@ -73,8 +67,6 @@ LargeIsland::Phase LargeIsland::Describe(uint32_t inPhase) const
         return {Stage::ConvertBodies, 0, 0, mNumBodyChunks};
     case 2:
         return {Stage::ConvertManifolds, 0, 0, mNumManifoldChunks};
-    case 3:
-        return {Stage::PlaceRows, 0, 0, mNumManifoldChunks};
     default:
         break;
     }
@@ -82,7 +74,7 @@ LargeIsland::Phase LargeIsland::Describe(uint32_t inPhase) const
     const int step = int(inPhase - cNumSetUpPhases - 1);
     if (step < numSplits * mNumIterations)
         return {Stage::Iterate, step / numSplits, step % numSplits, mChunksOfSplit[size_t(step % numSplits)]};
-    return {Stage::Finish, 0, 0, mNumBodyChunks + mNumContactRowChunks};
+    return {Stage::Finish, 0, 0, mNumBodyChunks + mNumManifoldChunks};
 }
 
 bool LargeIsland::WorkOnChunk(uint32_t inPhase, int inThread, int inNumThreads, IslandSolver& ioScratch)
@@ -135,12 +127,6 @@ void LargeIsland::Work(const Phase& inPhase, int inChunk, int inThread, IslandSo
         converted.mEnd = ioScratch.GetRowCounts();
         break;
     }
-    case Stage::PlaceRows:
-    {
-        const ConvertedChunk& converted = mConvertedChunks[size_t(inChunk)];
-        mSolver->TakeRows(*converted.mScratch, converted.mBegin, converted.mEnd, converted.mAt);
-        break;
-    }
     case Stage::Iterate:
     {
         const int splitBegin = mSplitter.SplitBegin(inPhase.mSplit);
@@ -163,10 +149,8 @@ void LargeIsland::Work(const Phase& inPhase, int inChunk, int inThread, IslandSo
         }
         else
         {
-            const int contactChunk = inChunk - mNumBodyChunks;
-            const int begin = std::min(mSolver->GetNumContactRows(), contactChunk * cContactRowsPerFinish);
-            mSolver->FinishContacts(
-                begin, std::min(mSolver->GetNumContactRows(), begin + cContactRowsPerFinish), *mInfo);
+            const ConvertedChunk& converted = mConvertedChunks[size_t(inChunk - mNumBodyChunks)];
+            converted.mScratch->FinishContacts(converted.mBegin, converted.mEnd, *mInfo);
         }
         break;
     }
@@ -175,36 +159,22 @@ void LargeIsland::Work(const Phase& inPhase, int inChunk, int inThread, IslandSo
 
 void LargeIsland::Iterate(int inIteration, int inBegin, int inEnd)
 {
-    const std::vector<IslandSolver::ManifoldRows>& rows = mSolver->GetManifoldRows();
     const bool penetration = mInfo->m_splitImpulse != 0;
     for (int i = inBegin; i < inEnd; ++i)
     {
-        const IslandSolver::ManifoldRows& manifold = rows[size_t(i)];
+        const ConvertedChunk& converted = mConvertedChunks[size_t(i / cManifoldsPerConversion)];
+        IslandSolver& rows = *converted.mScratch;
+        const IslandSolver::ManifoldRows& manifold =
+            rows.GetManifoldRows()[size_t(converted.mBegin.mManifolds + i % cManifoldsPerConversion)];
         if (inIteration == 0)
-            mSolver->WarmStart(manifold);
+            rows.WarmStart(manifold, *mSolver);
         else
         {
             if (penetration)
-                mSolver->SolvePenetration(manifold);
-            mSolver->SolveVelocities(manifold);
+                rows.SolvePenetration(manifold, *mSolver);
+            rows.SolveVelocities(manifold, *mSolver);
         }
     }
-}
-
-void LargeIsland::PlaceRows()
-{
-    // Each chunk's rows go after those of the chunks before it, in manifold order.
-    IslandSolver::RowCounts at;
-    for (ConvertedChunk& converted : mConvertedChunks)
-    {
-        converted.mAt = at;
-        at.mContacts += converted.mEnd.mContacts - converted.mBegin.mContacts;
-        at.mFrictions += converted.mEnd.mFrictions - converted.mBegin.mFrictions;
-        at.mRollings += converted.mEnd.mRollings - converted.mBegin.mRollings;
-        at.mManifolds += converted.mEnd.mManifolds - converted.mBegin.mManifolds;
-    }
-    mSolver->ResizeRows(at);
-    mNumContactRowChunks = NumChunks(at.mContacts, cContactRowsPerFinish);
 }
 
 void LargeIsland::FinishChunk(uint32_t inPhase)
@@ -214,9 +184,6 @@ void LargeIsland::FinishChunk(uint32_t inPhase)
     const uint64_t before = mStatus.fetch_add(1, std::memory_order_acq_rel);
     if (uint32_t(before) + 1 != uint32_t(Describe(inPhase).mNumChunks))
         return;
-    const Stage stage = Describe(inPhase).mStage;
-    if (stage == Stage::ConvertManifolds)
-        PlaceRows();
     if (inPhase < mNumPhases)
     {
         mStatus.store(Status(inPhase + 1), std::memory_order_release);

@@ -12,8 +12,9 @@
 namespace JPH {
 
 // One large island solved by all threads of the solve at once, in phases: the bodies are
-// converted, the manifolds converted and their rows put in place, then every iteration (the
-// warm start first) walks the splits in order, and the results are written back. Each phase
+// converted, then the manifolds (their rows stay with the scratch solver of the thread that
+// converted them), then every iteration (the warm start first) walks the splits in order, and
+// the results are written back. Each phase
 // is cut into chunks; a thread claims a chunk with one atomic operation, and the thread that
 // finishes the last chunk of a phase opens the next. Progress is one 64-bit status word: the
 // phase above, the chunks finished in it below. The first thread to come splits the island
@@ -42,7 +43,6 @@ private:
     {
         ConvertBodies,
         ConvertManifolds,
-        PlaceRows,
         Iterate,
         Finish,
     };
@@ -55,14 +55,12 @@ private:
         int mNumChunks;
     };
 
-    // Where a chunk of manifolds went in the scratch solver that converted it and where its
-    // rows go in the island's solver.
+    // Where a chunk of manifolds went in the scratch solver that converted it.
     struct ConvertedChunk
     {
-        const IslandSolver* mScratch;
+        IslandSolver* mScratch;
         IslandSolver::RowCounts mBegin;
         IslandSolver::RowCounts mEnd;
-        IslandSolver::RowCounts mAt;
     };
 
     static constexpr uint32_t cSplitPhase = 0;
@@ -79,7 +77,6 @@ private:
     void Iterate(int inIteration, int inBegin, int inEnd);
     // Called by the thread that finished a chunk: opens the next phase when it was the last.
     void FinishChunk(uint32_t inPhase);
-    void PlaceRows();
 
     std::unique_ptr<IslandSolver> mSolver;
     IslandSplitter mSplitter;
@@ -97,7 +94,6 @@ private:
     int mNumIterations = 0;
     int mNumBodyChunks = 0;
     int mNumManifoldChunks = 0;
-    int mNumContactRowChunks = 0;
     std::vector<int> mChunksOfSplit;
     std::vector<std::atomic<uint32_t>> mChunkClaims;
     alignas(64) std::atomic<uint64_t> mStatus{Status(cSplitPhase)};
