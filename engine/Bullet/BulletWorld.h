@@ -37,6 +37,7 @@ struct BulletWorldParts
     std::unique_ptr<btDefaultCollisionConfiguration> mConfiguration;
     std::unique_ptr<ContactDispatcher> mDispatcher;
     std::unique_ptr<btDbvtBroadphase> mBroadphase;
+    // Bullet's world wants a solver; the step solves with the world's ParallelSolver instead.
     std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
     ContactIslandManager mIslandManager;
     LayerFilter mLayerFilter;
