@@ -8,7 +8,7 @@ namespace {
 
 constexpr int cBodiesPerChunk = 256;
 constexpr int cManifoldsPerConversion = 64;
-// Manifolds a thread claims at once in a split: about a microsecond's work.
+// Manifolds a thread claims at once in a split: a few microseconds of work.
 constexpr int cManifoldsPerChunk = 16;
 // The phases before the iterations: bodies, manifolds.
 constexpr uint32_t cNumSetUpPhases = 2;
@@ -47,8 +47,9 @@ void LargeIsland::Split()
     mNumBodyChunks = NumChunks(mGroup.mNumBodies, cBodiesPerChunk);
     mNumManifoldChunks = NumChunks(mGroup.mNumManifolds, cManifoldsPerConversion);
     mConvertedChunks.resize(size_t(mNumManifoldChunks));
-    const int maxChunks = std::max({mNumBodyChunks, mNumManifoldChunks,
-        *std::max_element(mChunksOfSplit.begin(), mChunksOfSplit.end()), mNumBodyChunks + mNumManifoldChunks});
+    int maxChunks = mNumBodyChunks + mNumManifoldChunks;
+    for (int chunks : mChunksOfSplit)
+        maxChunks = std::max(maxChunks, chunks);
     if (mChunkClaims.size() < size_t(maxChunks))
         mChunkClaims = std::vector<std::atomic<uint32_t>>(size_t(maxChunks));
     for (std::atomic<uint32_t>& claim : mChunkClaims)

@@ -21,7 +21,7 @@ void ParallelSolver::Solve(btSimulationIslandManager& ioIslandManager, btCollisi
     const btContactSolverInfo& inInfo, PhaseRunner& ioRunner)
 {
     mIslands.Build(
-        ioIslandManager, ioWorld, ioDispatcher, inConstraints, inNumConstraints, mMinContactsToSplit, cMinGroupSize);
+        ioIslandManager, ioWorld, ioDispatcher, inConstraints, inNumConstraints, cMinContactsToSplit, cMinGroupSize);
     const std::vector<IslandSolver::Group>& large = mIslands.GetLargeGroups();
     const size_t numSmall = mIslands.GetSmallGroups().size();
     if (large.empty() && numSmall == 0)

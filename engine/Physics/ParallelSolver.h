@@ -30,10 +30,6 @@ public:
     // hand-over between threads however little it holds.
     static constexpr int cMinContactsToSplit = 1000;
 
-    explicit ParallelSolver(int inMinContactsToSplit = cMinContactsToSplit) : mMinContactsToSplit(inMinContactsToSplit)
-    {
-    }
-
     // Builds the islands of ioWorld (putting the resting ones to sleep) and solves the awake ones.
     void Solve(btSimulationIslandManager& ioIslandManager, btCollisionWorld& ioWorld, btDispatcher& ioDispatcher,
         btTypedConstraint* const* inConstraints, int inNumConstraints, const btContactSolverInfo& inInfo,
@@ -43,7 +39,6 @@ private:
     // Solves the next group that no thread took yet with inThread's solver; false when none is left.
     bool SolveNextSmallGroup(int inThread, const btContactSolverInfo& inInfo);
 
-    int mMinContactsToSplit;
     SolverIslands mIslands;
     // Per thread: the solver of the small groups it takes, the scratch solver of its share
     // of a large island's set-up.
