@@ -223,17 +223,17 @@ void PileMemory(benchmark::State& state)
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void ThreeWorkerCounts(benchmark::internal::Benchmark* benchmark, std::initializer_list<int> sizes)
+void EachWorkerCount(benchmark::internal::Benchmark* benchmark, std::initializer_list<int> sizes)
 {
     for (int size : sizes)
-        for (int workers : {1, 4, 8})
+        for (int workers : {1, 4, 8, 14})
             benchmark->Args({size, workers});
 }
 } // namespace
 
 BENCHMARK(Pile)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        ThreeWorkerCounts(b, {100, 1000, 5000});
+        EachWorkerCount(b, {100, 1000, 5000});
     })
     ->ArgNames({"bodies", "workers"})
     ->Unit(benchmark::kMillisecond)
@@ -241,7 +241,7 @@ BENCHMARK(Pile)
     ->Iterations(TimedSteps);
 
 BENCHMARK(Plane)
-    ->Apply([](benchmark::internal::Benchmark* b) { ThreeWorkerCounts(b, {500}); })
+    ->Apply([](benchmark::internal::Benchmark* b) { EachWorkerCount(b, {500}); })
     ->ArgNames({"bodies", "workers"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -302,14 +302,15 @@ bool BulletWorld::FinishCollision(
     return false;
 }
 
-void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings)
+void BulletWorld::Solve(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner)
 {
     btContactSolverInfo& solverInfo = getSolverInfo();
     solverInfo.m_timeStep = inDeltaTime;
     solverInfo.m_numIterations = int(std::max(1u, inSettings.mNumVelocitySteps));
     solverInfo.m_restitutionVelocityThreshold = inSettings.mMinVelocityForRestitution;
     calculateSimulationIslands();
-    solveConstraints(solverInfo);
+    mParallelSolver.Solve(*m_islandManager, *this, *m_dispatcher1,
+        m_constraints.size() > 0 ? &m_constraints[0] : nullptr, m_constraints.size(), solverInfo, ioRunner);
 }
 
 void BulletWorld::calculateSimulationIslands()

@@ -7,6 +7,7 @@
 #include "engine/Physics/ContactIslandManager.h"
 #include "engine/Physics/LayerFilter.h"
 #include "engine/Physics/PairSearch.h"
+#include "engine/Physics/ParallelSolver.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
@@ -37,6 +38,7 @@ struct BulletWorldParts
     std::unique_ptr<btDefaultCollisionConfiguration> mConfiguration;
     std::unique_ptr<ContactDispatcher> mDispatcher;
     std::unique_ptr<btDbvtBroadphase> mBroadphase;
+    // Bullet's world wants a solver; the step solves with the world's ParallelSolver instead.
     std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
     ContactIslandManager mIslandManager;
     LayerFilter mLayerFilter;
@@ -86,7 +88,8 @@ public:
     /// Returns false when the contact limit dropped manifolds.
     bool FinishCollision(
         std::vector<NarrowPhaseContext>& ioContexts, uint32_t inMaxContactConstraints, PhaseRunner& ioRunner);
-    void Solve(float inDeltaTime, const PhysicsSettings& inSettings);
+    /// Islands and the constraint solver, on the runner's threads.
+    void Solve(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
     /// Moves the awake bodies by their velocities, computes their bounds and updates their
     /// sleep timers and states; bodies that fell asleep stop.
     void MoveBodies(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
@@ -128,6 +131,7 @@ private:
     std::vector<btBroadphaseProxy*> mMovedProxies;
     std::vector<btVector3> mMovedBounds;
     PairSearch mPairSearch;
+    ParallelSolver mParallelSolver;
 };
 
 } // namespace JPH

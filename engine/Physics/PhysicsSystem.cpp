@@ -221,8 +221,8 @@ EPhysicsUpdateError PhysicsSystem::Step(float inDeltaTime, PhaseRunner& ioRunner
         errors |= EPhysicsUpdateError::ContactConstraintsFull;
     clock.Lap(mPhaseTimes.mNarrowPhase);
 
-    // The constraint solver, serial, on this thread. The islands it builds are timed apart.
-    mWorld->Solve(inDeltaTime, mPhysicsSettings);
+    // The constraint solver on all threads. The islands it builds are timed apart.
+    mWorld->Solve(inDeltaTime, mPhysicsSettings, ioRunner);
     clock.Lap(mPhaseTimes.mSolver);
     const double islandSeconds = mWorld->TakeIslandSeconds();
     mPhaseTimes.mSolver -= islandSeconds;

@@ -55,7 +55,8 @@ std::vector<BodyState> RunPile(int inNumThreads, int inSteps)
 }
 
 // Two thousand boxes and spheres dropped in layers of a 10 x 10 grid: enough bodies, pairs,
-// contacts and moved bounds that every phase of a step is split over several jobs.
+// contacts and moved bounds that every phase of a step is split over several jobs, and once
+// the pile has settled one island large enough that the solver splits it.
 std::vector<BodyState> RunLargePile(int inNumThreads, int inSteps)
 {
     World world(inNumThreads, 4096, 65536, 65536);
@@ -170,7 +171,7 @@ TEST(PhysicsUpdate, LargePileGivesTheSameResultsOnAnyNumberOfThreads)
     constexpr int cSteps = 150;
     const std::vector<BodyState> serial = RunLargePile(0, cSteps);
     EXPECT_LT(serial.back().mPosition.GetY(), 1.0 + 1.5 * 19 - 2.0) << "the top layer fell onto the others";
-    for (int threads : {1, 3, 8})
+    for (int threads : {1, 4, 8, 14})
     {
         SCOPED_TRACE(testing::Message() << threads << " threads");
         const std::vector<BodyState> threaded = RunLargePile(threads, cSteps);
