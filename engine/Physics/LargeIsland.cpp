@@ -28,6 +28,7 @@ void LargeIsland::Reset(
     mScratchHasBodies.assign(size_t(inNumThreads), 0);
     mStatus.store(Status(cSplitPhase), std::memory_order_relaxed);
     mSplitClaimed.store(false, std::memory_order_relaxed);
+    mAborted.store(false, std::memory_order_relaxed);
 }
 
 void LargeIsland::Split()

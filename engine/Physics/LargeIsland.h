@@ -34,7 +34,9 @@ public:
 
     /// Works on the island until it is solved. inThread numbers the caller among inNumThreads,
     /// ioScratch is its scratch solver; inHelp is called while the island waits for its split
-    /// and returns whether it found other work.
+    /// and returns whether it found other work. When the work throws (an allocation that
+    /// failed), the island is given up: the other threads stop waiting for the chunk that will
+    /// never finish and return, and the exception goes on to the caller.
     template <class Help>
     void Solve(int inThread, int inNumThreads, IslandSolver& ioScratch, const Help& inHelp);
 
@@ -98,29 +100,38 @@ private:
     std::vector<std::atomic<uint32_t>> mChunkClaims;
     alignas(64) std::atomic<uint64_t> mStatus{Status(cSplitPhase)};
     alignas(64) std::atomic<bool> mSplitClaimed{false};
+    std::atomic<bool> mAborted{false};
 };
 
 template <class Help>
 void LargeIsland::Solve(int inThread, int inNumThreads, IslandSolver& ioScratch, const Help& inHelp)
 {
     SpinWait wait;
-    for (;;)
+    try
     {
-        const uint32_t phase = PhaseOf(mStatus.load(std::memory_order_acquire));
-        if (phase == cDonePhase)
-            return;
-        if (phase == cSplitPhase)
+        for (;;)
         {
-            if (!mSplitClaimed.exchange(true, std::memory_order_relaxed))
-                Split();
-            else if (!inHelp())
+            const uint32_t phase = PhaseOf(mStatus.load(std::memory_order_acquire));
+            if (phase == cDonePhase || mAborted.load(std::memory_order_acquire))
+                return;
+            if (phase == cSplitPhase)
+            {
+                if (!mSplitClaimed.exchange(true, std::memory_order_relaxed))
+                    Split();
+                else if (!inHelp())
+                    wait.Wait();
+                continue;
+            }
+            if (WorkOnChunk(phase, inThread, inNumThreads, ioScratch))
+                wait.Reset();
+            else
                 wait.Wait();
-            continue;
         }
-        if (WorkOnChunk(phase, inThread, inNumThreads, ioScratch))
-            wait.Reset();
-        else
-            wait.Wait();
+    }
+    catch (...)
+    {
+        mAborted.store(true, std::memory_order_release);
+        throw;
     }
 }
 

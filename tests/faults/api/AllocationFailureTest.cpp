@@ -202,6 +202,29 @@ TEST_P(AllocationFailure, OfAnyAllocationOfTheFirstStepOfAPileLeavesAUsableWorld
     EXPECT_GT(abandoned, 0);
 }
 
+// The first step of a pile large enough that its island is solved by all threads together.
+// The solver and the moves after it make the step's last allocations: those fail in turn,
+// in a pile built anew each time. A thread that fails must not leave the others waiting for
+// its part of the island.
+TEST_P(AllocationFailure, OfAnAllocationWhileAllThreadsSolveOneIslandLeavesAUsableWorld)
+{
+    constexpr int PileSize = 2000, WarmUpSteps = 0;
+    auto pile = std::make_unique<Pile>(PileSize, WarmUpSteps);
+    FailingHeap::Arm(-1);
+    GetParam().process(pile->world, StepLength);
+    const int64_t allocationsOfTheStep = FailingHeap::Disarm();
+    // The count varies by a few allocations from one run to the next (threads, timing).
+    constexpr int64_t Margin = 100, Stride = 50, Samples = 40;
+    ASSERT_GT(allocationsOfTheStep, Margin + Stride * Samples);
+    for (int64_t sample = 0; sample < Samples; ++sample)
+    {
+        pile = std::make_unique<Pile>(PileSize, WarmUpSteps);
+        const int64_t allocation = allocationsOfTheStep - Margin - sample * Stride;
+        EXPECT_TRUE(FailAndRecover(pile, allocation, PileSize, WarmUpSteps)) << "allocation " << allocation;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stepping, AllocationFailure,
     ::testing::Values(Stepping{"OnCallingThread", "ProcessPhysicalWorld", ProcessOnCallingThread},
         Stepping{"InBackground", "WaitForPhysicsToCompleteInPhysicalWorld", ProcessInBackground}),
