@@ -10,8 +10,10 @@ namespace JPH {
 
 namespace {
 
-// Fewest moved leaves worth a search job of their own.
-constexpr size_t cMinLeavesPerJob = 128;
+// Fewest leaves worth a job of their own, for about 50 us of work a job: a leaf's search takes
+// about 2.5 us, working out how a leaf moves about 80 ns.
+constexpr size_t cMinSearchesPerJob = 32;
+constexpr size_t cMinLeafMovesPerJob = 1024;
 // Fewest changed leaves, and the smallest share of the tree of moving leaves (one in this
 // many), for which rebuilding that tree beats reinserting the leaves one by one.
 constexpr size_t cMinChangedLeavesForRebuild = 256;
@@ -102,7 +104,7 @@ void PairSearch::MoveLeavesAndRebuild(btDbvtBroadphase& ioBroadphase, btDispatch
     const std::vector<btBroadphaseProxy*>& inProxies, const std::vector<btVector3>& inBounds, PhaseRunner& ioRunner)
 {
     mLeafMoves.resize(inProxies.size());
-    ioRunner.ForEachRange("LeafMoves", inProxies.size(), cMinLeavesPerJob, [&](size_t inBegin, size_t inEnd) {
+    ioRunner.ForEachRange("LeafMoves", inProxies.size(), cMinLeafMovesPerJob, [&](size_t inBegin, size_t inEnd) {
         for (size_t i = inBegin; i < inEnd; ++i)
             mLeafMoves[i] = MoveOf(
                 ioBroadphase, *static_cast<const btDbvtProxy*>(inProxies[i]), inBounds[2 * i], inBounds[2 * i + 1]);
@@ -153,7 +155,7 @@ void PairSearch::FindNewPairs(btDbvtBroadphase& ioBroadphase, PhaseRunner& ioRun
         mMovedIds.push_back(proxy->m_uniqueId);
     std::sort(mMovedIds.begin(), mMovedIds.end());
 
-    mJobs.resize(size_t(ioRunner.NumJobsFor(mMoved.size(), cMinLeavesPerJob)));
+    mJobs.resize(size_t(ioRunner.NumJobsFor(mMoved.size(), cMinSearchesPerJob)));
     for (JobPairs& job : mJobs)
         job.mPairs.clear();
     ioRunner.ForEachRangeOnJobs(

@@ -9,8 +9,9 @@ namespace JPH {
 
 namespace {
 
-// Fewest leaves worth a job of their own when their keys are computed and sorted.
-constexpr size_t cMinKeysPerJob = 512;
+// Fewest leaves worth a job of their own when their keys are computed and sorted (about 20 ns
+// a leaf).
+constexpr size_t cMinKeysPerJob = 2048;
 // Fewest leaves in a subtree that is built on a job of its own.
 constexpr uint32_t cMinSubtreeLeaves = 64;
 // Morton codes take 10 bits per axis.
