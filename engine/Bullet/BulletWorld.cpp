@@ -359,19 +359,22 @@ void BulletWorld::UpdateBroadPhase(PhaseRunner& ioRunner)
     for (size_t i = 0; i < numBodies; ++i)
     {
         const MovedBody& moved = mMovedBodies[i];
-        if (moved.mActivationChanged)
-            mActivationChanges.push_back(&BodyOf(m_nonStaticRigidBodies[int(i)]));
-        if (moved.mProxy == nullptr)
-            continue;
-        // Bounds this large mean something went wrong; Bullet's own update takes the body out.
-        if ((moved.mMax - moved.mMin).length2() >= btScalar(1e12))
+        bool activationChanged = moved.mActivationChanged;
+        if (moved.mProxy != nullptr && (moved.mMax - moved.mMin).length2() >= btScalar(1e12))
         {
+            // Bounds this large mean something went wrong; Bullet's own update takes the body out.
+            Body& body = BodyOf(m_nonStaticRigidBodies[int(i)]);
             updateSingleAabb(m_nonStaticRigidBodies[int(i)]);
-            continue;
+            activationChanged = body.IsActive() != body.mReportedActive;
         }
-        mMovedProxies.push_back(moved.mProxy);
-        mMovedBounds.push_back(moved.mMin);
-        mMovedBounds.push_back(moved.mMax);
+        else if (moved.mProxy != nullptr)
+        {
+            mMovedProxies.push_back(moved.mProxy);
+            mMovedBounds.push_back(moved.mMin);
+            mMovedBounds.push_back(moved.mMax);
+        }
+        if (activationChanged)
+            mActivationChanges.push_back(&BodyOf(m_nonStaticRigidBodies[int(i)]));
     }
     mPairSearch.MoveAndFindPairs(*BulletWorldParts::mBroadphase, m_dispatcher1, mMovedProxies, mMovedBounds, ioRunner);
 }
