@@ -10,9 +10,10 @@ namespace JPH {
 
 namespace {
 
-// Fewest leaves worth a job of their own, for about 50 us of work a job: a leaf's search takes
-// about 2.5 us, working out how a leaf moves about 80 ns.
-constexpr size_t cMinSearchesPerJob = 32;
+// Fewest leaves worth a job of their own, for at least 50 us of work a job: a leaf's search
+// takes 0.4 us in a tree that stays in the cache and up to 2.5 us in the pile of 5000, working
+// out how a leaf moves about 80 ns.
+constexpr size_t cMinSearchesPerJob = 128;
 constexpr size_t cMinLeafMovesPerJob = 1024;
 // Fewest changed leaves, and the smallest share of the tree of moving leaves (one in this
 // many), for which rebuilding that tree beats reinserting the leaves one by one.
