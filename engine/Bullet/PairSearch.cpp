@@ -126,7 +126,7 @@ void PairSearch::MoveLeavesAndRebuild(btDbvtBroadphase& ioBroadphase, btDispatch
         const LeafMove& move = mLeafMoves[i];
         if (move.mKind == LeafMove::EKind::Resting)
         {
-            // Leaves both trees' leaf counts and the resting tree in Bullet's hands.
+            // The leaf goes from the tree of resting leaves to the moving one: Bullet's own update.
             ioBroadphase.setAabb(proxy, inBounds[2 * i], inBounds[2 * i + 1], inDispatcher);
             mMoved.push_back(proxy);
             continue;
