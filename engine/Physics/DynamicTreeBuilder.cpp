@@ -9,9 +9,9 @@ namespace JPH {
 
 namespace {
 
-// Fewest leaves worth a job of their own when their keys are computed and sorted (about 20 ns
-// a leaf).
-constexpr size_t cMinKeysPerJob = 2048;
+// Fewest leaves worth a job of their own when their keys are computed and sorted: about 20 ns
+// a leaf, so that a job does at least 150 us of work.
+constexpr size_t cMinKeysPerJob = 8192;
 // Fewest leaves in a subtree that is built on a job of its own.
 constexpr uint32_t cMinSubtreeLeaves = 64;
 // Morton codes take 10 bits per axis.
@@ -91,10 +91,10 @@ void DynamicTreeBuilder::SortLeaves(PhaseRunner& ioRunner)
         low.setMin(centre);
         high.setMax(centre);
     }
-    const btVector3 extent = high - low;
-    btVector3 scale;
-    for (int axis = 0; axis < 3; ++axis)
-        scale[axis] = extent[axis] > 0 ? btScalar(cCellsPerAxis) / extent[axis] : btScalar(0);
+    // Cubic cells, so that the first splits cut across the longest side.
+    const btVector3 size = high - low;
+    const btScalar extent = btMax(size.x(), btMax(size.y(), size.z()));
+    const btScalar scale = extent > 0 ? btScalar(cCellsPerAxis) / extent : btScalar(0);
 
     mKeys.resize(mLeaves.size());
     ioRunner.ForEachRange("TreeLeafKeys", mKeys.size(), cMinKeysPerJob, [&](size_t inBegin, size_t inEnd) {
