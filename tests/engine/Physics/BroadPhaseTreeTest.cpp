@@ -161,6 +161,15 @@ public:
         mBroadphase.calculateOverlappingPairs(&mDispatcher);
     }
 
+    ~MovingBoxes()
+    {
+        for (btBroadphaseProxy* proxy : mProxies)
+            mBroadphase.destroyProxy(proxy, &mDispatcher);
+    }
+
+    MovingBoxes(const MovingBoxes&) = delete;
+    MovingBoxes& operator=(const MovingBoxes&) = delete;
+
     // One step: inMovingShare of the boxes (the first ones) move, then the broad phase tidies up.
     void Step(int inStep, btScalar inMovingShare)
     {
