@@ -48,10 +48,13 @@ void PairSearch::MoveAndFindPairs(btDbvtBroadphase& ioBroadphase, btDispatcher* 
     mMoved.clear();
     const bool deferred = ioBroadphase.m_deferedcollide;
     ioBroadphase.m_deferedcollide = true;
-    if (inProxies.size() < cMinChangedLeavesForRebuild)
+    // Leaves change much as they did the step before: working out whether a rebuild pays is
+    // only worth it when enough of them changed then.
+    if (mNumChangedBefore < cMinChangedLeavesForRebuild)
         MoveLeavesOneByOne(ioBroadphase, inDispatcher, inProxies, inBounds);
     else
         MoveLeavesAndRebuild(ioBroadphase, inDispatcher, inProxies, inBounds, ioRunner);
+    mNumChangedBefore = mMoved.size();
     ioBroadphase.m_deferedcollide = deferred;
     if (!mMoved.empty())
         FindNewPairs(ioBroadphase, ioRunner);

@@ -75,6 +75,8 @@ private:
         const btDbvtBroadphase& inBroadphase, const btDbvt& inTree, btDbvtProxy& inProxy, JobPairs& ioJob) const;
 
     std::vector<LeafMove> mLeafMoves;
+    // Leaves that changed in the previous call.
+    size_t mNumChangedBefore = 0;
     DynamicTreeBuilder mTreeBuilder;
     std::vector<btDbvtProxy*> mMoved;
     std::vector<int> mMovedIds;
