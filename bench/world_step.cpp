@@ -223,7 +223,9 @@ void PileMemory(benchmark::State& state)
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void EachWorkerCount(benchmark::internal::Benchmark* benchmark, std::initializer_list<int> sizes)
+// Each size with 1, 4, 8 and 14 workers (14: one thread per core of a 15-core machine with
+// the calling thread).
+void WorkerCounts(benchmark::internal::Benchmark* benchmark, std::initializer_list<int> sizes)
 {
     for (int size : sizes)
         for (int workers : {1, 4, 8, 14})
@@ -233,7 +235,7 @@ void EachWorkerCount(benchmark::internal::Benchmark* benchmark, std::initializer
 
 BENCHMARK(Pile)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        EachWorkerCount(b, {100, 1000, 5000});
+        WorkerCounts(b, {100, 1000, 5000});
     })
     ->ArgNames({"bodies", "workers"})
     ->Unit(benchmark::kMillisecond)
@@ -241,7 +243,7 @@ BENCHMARK(Pile)
     ->Iterations(TimedSteps);
 
 BENCHMARK(Plane)
-    ->Apply([](benchmark::internal::Benchmark* b) { EachWorkerCount(b, {500}); })
+    ->Apply([](benchmark::internal::Benchmark* b) { WorkerCounts(b, {500}); })
     ->ArgNames({"bodies", "workers"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -252,6 +254,7 @@ BENCHMARK(PileAsleep)
     ->Arg(1)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(14)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(TimedSteps);

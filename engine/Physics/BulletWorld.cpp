@@ -21,8 +21,10 @@ namespace JPH {
 
 namespace {
 
-// Fewest bodies worth a job of their own in the per-body phases.
-constexpr size_t cMinBodiesPerJob = 256;
+// Fewest bodies worth a job of their own in the per-body phases, for about 50 us of work a
+// job: a velocity takes about 15 ns, a move with its bounds and sleep timer about 250 ns.
+constexpr size_t cMinBodiesPerVelocityJob = 4096;
+constexpr size_t cMinBodiesPerMoveJob = 256;
 
 // Fewest manifolds worth a job of their own when counting the touching ones.
 constexpr size_t cMinManifoldsPerJob = 2048;
@@ -197,10 +199,11 @@ void BulletWorld::Serialize(const std::vector<const Body*>& inBodies, std::vecto
 }
 
 template <class Function>
-void BulletWorld::ForEachMovingBody(PhaseRunner& ioRunner, const char* inName, const Function& inFunction)
+void BulletWorld::ForEachMovingBody(
+    PhaseRunner& ioRunner, const char* inName, size_t inMinPerJob, const Function& inFunction)
 {
-    ioRunner.ForEachRange(inName, size_t(m_nonStaticRigidBodies.size()), cMinBodiesPerJob,
-        [this, &inFunction](size_t inBegin, size_t inEnd) {
+    ioRunner.ForEachRange(
+        inName, size_t(m_nonStaticRigidBodies.size()), inMinPerJob, [this, &inFunction](size_t inBegin, size_t inEnd) {
             for (size_t i = inBegin; i < inEnd; ++i)
                 inFunction(*m_nonStaticRigidBodies[int(i)]);
         });
@@ -212,11 +215,12 @@ void BulletWorld::BeginStep(float inDeltaTime, Vec3 inGravity, PhaseRunner& ioRu
     dispatchInfo.m_timeStep = inDeltaTime;
     dispatchInfo.m_stepCount = 0;
     dispatchInfo.m_debugDraw = nullptr;
-    ForEachMovingBody(ioRunner, "IntegrateVelocities", [inDeltaTime, inGravity](btRigidBody& ioRigidBody) {
-        Body& body = BodyOf(&ioRigidBody);
-        if (body.IsDynamic() && ioRigidBody.isActive())
-            IntegrateVelocity(body, inDeltaTime, inGravity);
-    });
+    ForEachMovingBody(
+        ioRunner, "IntegrateVelocities", cMinBodiesPerVelocityJob, [inDeltaTime, inGravity](btRigidBody& ioRigidBody) {
+            Body& body = BodyOf(&ioRigidBody);
+            if (body.IsDynamic() && ioRigidBody.isActive())
+                IntegrateVelocity(body, inDeltaTime, inGravity);
+        });
 }
 
 bool BulletWorld::IsResting() const
@@ -325,25 +329,28 @@ void BulletWorld::MoveBodies(float inDeltaTime, const PhysicsSettings& inSetting
     // One pass over the bodies on several jobs: each awake body moves by its velocity (Bullet's
     // integrateTransforms without its continuous collision detection, which is off), gets its
     // bounds, widened by the contact distance as Bullet's updateSingleAabb does, and its sleep
-    // timer. The broad phase takes the bounds in body order afterwards.
+    // timer, and tells whether its awake state changed. The broad phase takes the bounds in body
+    // order afterwards.
     const size_t numBodies = size_t(m_nonStaticRigidBodies.size());
-    mBounds.resize(numBodies);
+    mMovedBodies.resize(numBodies);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    ioRunner.ForEachRange("MoveBodies", numBodies, cMinBodiesPerJob, [&](size_t inBegin, size_t inEnd) {
+    ioRunner.ForEachRange("MoveBodies", numBodies, cMinBodiesPerMoveJob, [&](size_t inBegin, size_t inEnd) {
         for (size_t i = inBegin; i < inEnd; ++i)
         {
             btRigidBody& rigidBody = *m_nonStaticRigidBodies[int(i)];
             IntegratePosition(rigidBody, inDeltaTime);
-            BodyAccess::FollowBulletRotation(BodyOf(&rigidBody));
-            Bounds& bounds = mBounds[i];
-            bounds.mMoved = rigidBody.isActive();
-            if (bounds.mMoved)
+            Body& body = BodyOf(&rigidBody);
+            BodyAccess::FollowBulletRotation(body);
+            MovedBody& moved = mMovedBodies[i];
+            moved.mProxy = rigidBody.isActive() ? rigidBody.getBroadphaseHandle() : nullptr;
+            if (moved.mProxy != nullptr)
             {
-                rigidBody.getCollisionShape()->getAabb(rigidBody.getWorldTransform(), bounds.mMin, bounds.mMax);
-                bounds.mMin -= threshold;
-                bounds.mMax += threshold;
+                rigidBody.getCollisionShape()->getAabb(rigidBody.getWorldTransform(), moved.mMin, moved.mMax);
+                moved.mMin -= threshold;
+                moved.mMax += threshold;
             }
             UpdateSleeping(rigidBody, inDeltaTime, inSettings);
+            moved.mActivationChanged = body.IsActive() != BodyAccess::WasReportedActive(body);
         }
     });
 }
@@ -360,24 +367,29 @@ void BulletWorld::IntegratePosition(btRigidBody& ioRigidBody, float inDeltaTime)
 
 void BulletWorld::UpdateBroadPhase(PhaseRunner& ioRunner)
 {
-    const size_t numBodies = mBounds.size();
+    const size_t numBodies = mMovedBodies.size();
     mMovedProxies.clear();
     mMovedBounds.clear();
+    mActivationChanges.clear();
     for (size_t i = 0; i < numBodies; ++i)
     {
-        const Bounds& bounds = mBounds[i];
-        if (!bounds.mMoved)
-            continue;
-        btRigidBody* rigidBody = m_nonStaticRigidBodies[int(i)];
-        // Bounds this large mean something went wrong; Bullet's own update takes the body out.
-        if ((bounds.mMax - bounds.mMin).length2() >= btScalar(1e12))
+        const MovedBody& moved = mMovedBodies[i];
+        bool activationChanged = moved.mActivationChanged;
+        if (moved.mProxy != nullptr && (moved.mMax - moved.mMin).length2() >= btScalar(1e12))
         {
-            updateSingleAabb(rigidBody);
-            continue;
+            // Bounds this large mean something went wrong; Bullet's own update takes the body out.
+            Body& body = BodyOf(m_nonStaticRigidBodies[int(i)]);
+            updateSingleAabb(m_nonStaticRigidBodies[int(i)]);
+            activationChanged = body.IsActive() != BodyAccess::WasReportedActive(body);
         }
-        mMovedProxies.push_back(rigidBody->getBroadphaseHandle());
-        mMovedBounds.push_back(bounds.mMin);
-        mMovedBounds.push_back(bounds.mMax);
+        else if (moved.mProxy != nullptr)
+        {
+            mMovedProxies.push_back(moved.mProxy);
+            mMovedBounds.push_back(moved.mMin);
+            mMovedBounds.push_back(moved.mMax);
+        }
+        if (activationChanged)
+            mActivationChanges.push_back(&BodyOf(m_nonStaticRigidBodies[int(i)]));
     }
     mPairSearch.MoveAndFindPairs(*BulletWorldParts::mBroadphase, m_dispatcher1, mMovedProxies, mMovedBounds, ioRunner);
 }

@@ -95,6 +95,9 @@ public:
     void MoveBodies(float inDeltaTime, const PhysicsSettings& inSettings, PhaseRunner& ioRunner);
     /// Gives the broad phase the bounds that MoveBodies computed and finds the new pairs.
     void UpdateBroadPhase(PhaseRunner& ioRunner);
+    /// The moving bodies whose awake state changed since it was last reported, in body order,
+    /// as MoveBodies found them.
+    const std::vector<Body*>& GetActivationChanges() const { return mActivationChanges; }
 
     /// Seconds spent building islands since the last call.
     double TakeIslandSeconds() { return std::exchange(mIslandSeconds, 0.0); }
@@ -104,21 +107,21 @@ public:
     /// world's constraints in Bullet's binary serialisation format.
     void Serialize(const std::vector<const Body*>& inBodies, std::vector<unsigned char>& outState);
 
-    /// Every body of the world that can move.
-    const btAlignedObjectArray<btRigidBody*>& GetMovingBodies() const { return m_nonStaticRigidBodies; }
-
 private:
-    /// Bounds of one moving body for the broad phase; mMoved false when it did not move.
-    struct Bounds
+    /// What MoveBodies found for one moving body: its broad-phase proxy and bounds (the proxy
+    /// null when it did not move) and whether its awake state differs from the one last reported.
+    struct MovedBody
     {
         btVector3 mMin;
         btVector3 mMax;
-        bool mMoved;
+        btBroadphaseProxy* mProxy;
+        bool mActivationChanged;
     };
 
-    /// inFunction(body) for every moving body, spread over the runner's jobs.
+    /// inFunction(body) for every moving body, spread over the runner's jobs of at least
+    /// inMinPerJob bodies.
     template <class Function>
-    void ForEachMovingBody(PhaseRunner& ioRunner, const char* inName, const Function& inFunction);
+    void ForEachMovingBody(PhaseRunner& ioRunner, const char* inName, size_t inMinPerJob, const Function& inFunction);
     /// Gravity, damping and velocity clamps of one awake body.
     static void IntegrateVelocity(Body& ioBody, float inDeltaTime, Vec3 inGravity);
     static void IntegratePosition(btRigidBody& ioRigidBody, float inDeltaTime);
@@ -127,7 +130,8 @@ private:
     const BodyManager& mBodyManager;
     ContactEvents mContactEvents;
     double mIslandSeconds = 0.0;
-    std::vector<Bounds> mBounds;
+    std::vector<MovedBody> mMovedBodies;
+    std::vector<Body*> mActivationChanges;
     std::vector<btBroadphaseProxy*> mMovedProxies;
     std::vector<btVector3> mMovedBounds;
     PairSearch mPairSearch;

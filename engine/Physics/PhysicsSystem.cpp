@@ -174,9 +174,8 @@ void PhysicsSystem::ReportActivationChange(Body& ioBody)
 
 void PhysicsSystem::ReportActivationChanges()
 {
-    const btAlignedObjectArray<btRigidBody*>& bodies = mWorld->GetMovingBodies();
-    for (int i = 0; i < bodies.size(); ++i)
-        ReportActivationChange(*static_cast<Body*>(bodies[i]->getUserPointer()));
+    for (Body* body : mWorld->GetActivationChanges())
+        ReportActivationChange(*body);
 }
 
 EPhysicsUpdateError PhysicsSystem::Update(

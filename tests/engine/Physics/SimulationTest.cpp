@@ -211,6 +211,20 @@ TEST(PhysicsSimulation, BoxComesToRestOnFloorAndFallsAsleep)
     EXPECT_EQ(activations.Deactivations(box), 2);
 }
 
+TEST(PhysicsSimulation, BodyTakenOutForItsHugeBoundsReportsItsDeactivation)
+{
+    World world;
+    CountingActivationListener activations;
+    world.mSystem.SetBodyActivationListener(&activations);
+    const BodyID huge = world.AddBox(RVec3(0.0, 0.0, 0.0), 1.0e6f);
+    const BodyID box = world.AddBox(RVec3(0.0, 1.0e7, 0.0));
+    world.Step();
+    EXPECT_FALSE(world.Bodies().IsActive(huge)) << "bounds this large stop the body";
+    EXPECT_EQ(activations.Deactivations(huge), 1);
+    EXPECT_TRUE(world.Bodies().IsActive(box));
+    EXPECT_EQ(activations.Deactivations(box), 0);
+}
+
 TEST(PhysicsSimulation, StaticBodyNeverMoves)
 {
     World world;
