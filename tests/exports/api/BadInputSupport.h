@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace BadInput {
 
@@ -17,6 +18,18 @@ inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double Inf = std::numeric_limits<double>::infinity();
 inline constexpr float NaNf = std::numeric_limits<float>::quiet_NaN();
 inline constexpr float Inff = std::numeric_limits<float>::infinity();
+
+// A case for every entry with every value, named "<entry> <value>": Case is an aggregate of
+// the name, the entry and the value, in that order.
+template <class Case, class Entries, class Values>
+std::vector<Case> EveryPairing(const Entries& entries, const Values& values)
+{
+    std::vector<Case> cases;
+    for (const auto& entry : entries)
+        for (const auto& value : values)
+            cases.push_back({std::string(entry.name) + " " + value.name, entry, value});
+    return cases;
+}
 
 // A parameterised case's name with every character that a test name cannot hold as '_'.
 template <class Info>

@@ -108,14 +108,7 @@ struct CreationCase
     Transform transform;
 };
 
-std::vector<CreationCase> CreationCases()
-{
-    std::vector<CreationCase> cases;
-    for (const Creator& creator : creators)
-        for (const Transform& transform : badTransforms)
-            cases.push_back({std::string(creator.name) + " " + transform.name, creator, transform});
-    return cases;
-}
+std::vector<CreationCase> CreationCases() { return BadInput::EveryPairing<CreationCase>(creators, badTransforms); }
 
 void PrintTo(const CreationCase& c, std::ostream* stream) { *stream << c.name; }
 

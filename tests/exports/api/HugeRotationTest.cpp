@@ -169,14 +169,7 @@ struct EntryCase
     HugeRotation rotation;
 };
 
-std::vector<EntryCase> EntryCases()
-{
-    std::vector<EntryCase> cases;
-    for (const Entry& entry : entries)
-        for (const HugeRotation& rotation : hugeRotations)
-            cases.push_back({std::string(entry.name) + " " + rotation.name, entry, rotation});
-    return cases;
-}
+std::vector<EntryCase> EntryCases() { return BadInput::EveryPairing<EntryCase>(entries, hugeRotations); }
 
 void PrintTo(const EntryCase& c, std::ostream* stream) { *stream << c.name; }
 
