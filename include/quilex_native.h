@@ -57,9 +57,9 @@ typedef struct JVec3
     double x, y, z; ///< Components along the world's axes.
 } JVec3;
 
-/// Rotation quaternion of four floats. Bodies and compound records use it normalised (any finite,
-/// non-zero length, however large); a body-control target is kept as given unless its squared
-/// length overflows a float, when it is kept normalised.
+/// Rotation quaternion of four floats. Bodies and compound records use it normalised (a finite
+/// length of at least 1e-6, however large); a body-control target is kept as given unless its
+/// squared length overflows a float, when it is kept normalised.
 typedef struct JQuat
 {
     float x, y, z; ///< Vector part: the rotation axis times the sine of half the angle.
