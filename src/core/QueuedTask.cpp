@@ -1,4 +1,3 @@
-#include "core/Logger.h"
 #include "core/TaskSystem.h"
 
 namespace Quilex {
@@ -38,7 +37,6 @@ void QueuedTask::MoveDataFromOther(QueuedTask&& other)
         other.type = Type::Empty;
         break;
     case Type::Empty:
-    case Type::Quit:
         break;
     }
 }
@@ -56,7 +54,6 @@ void QueuedTask::ReleaseCurrentData()
         break;
     case Type::FunctionPointer:
     case Type::Empty:
-    case Type::Quit:
         break;
     }
     type = Type::Empty;
@@ -74,9 +71,6 @@ void QueuedTask::Invoke() const
         break;
     case Type::Job:
         job->Execute();
-        break;
-    case Type::Quit:
-        Logger::Get().Log("Can't execute quit command", LogLevel::Error);
         break;
     case Type::Empty:
         break;

@@ -21,12 +21,6 @@ namespace Quilex {
 class TaskSystem : public JPH::JobSystemWithBarrier, public NonCopyable
 {
 public:
-    /// Tag of the Quit task. Workers are ended through their own stop flag, never through the
-    /// queue, so nothing queues one.
-    struct QuitSentinel
-    {
-    };
-
     /// One unit of work of one kind; owns its payload. Move-only.
     class QueuedTask
     {
@@ -36,8 +30,6 @@ public:
         {
             /// Nothing; Invoke does nothing.
             Empty = 0,
-            /// Made from QuitSentinel; Invoke only logs an error.
-            Quit = 1,
             /// A plain function, called without arguments.
             FunctionPointer = 2,
             /// A std::function that the task owns.
@@ -54,8 +46,6 @@ public:
         explicit QueuedTask(std::function<void()> fn) : function(std::move(fn)), type(Type::Function) {}
         /// Holds one reference to the job.
         explicit QueuedTask(JPH::JobSystem::Job* job);
-        /// The task that ends one worker.
-        explicit QueuedTask(QuitSentinel) : type(Type::Quit) {}
 
         /// Takes other's payload; other is Empty after, or a Function task with an empty callable.
         QueuedTask(QueuedTask&& other) noexcept;
@@ -67,11 +57,10 @@ public:
         /// Gives the payload back (a job's reference, a callable uncalled); the task is Empty after.
         void ReleaseCurrentData();
 
-        /// Runs the task; a job runs only if it is ready and no thread has run it yet. A Quit
-        /// task logs an error instead.
+        /// Runs the task; a job runs only if it is ready and no thread has run it yet.
         void Invoke() const;
 
-        /// The kind of payload; workers stop at Quit.
+        /// The kind of payload.
         Type GetType() const { return type; }
 
     private:

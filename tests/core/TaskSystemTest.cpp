@@ -344,10 +344,6 @@ TEST(QueuedTask, InvokeRunsEachKind)
     EXPECT_EQ(functionCalls, 1);
 
     QueuedTask().Invoke();
-
-    LogCapture capture;
-    QueuedTask(TaskSystem::QuitSentinel{}).Invoke();
-    EXPECT_TRUE(capture.Contains("Can't execute quit command", LogLevel::Error));
 }
 
 TEST(QueuedTask, MovedFromTasksFollowTheirKind)
