@@ -6,6 +6,7 @@
 #include "BadInputSupport.h"
 #include "quilex_native.h"
 #include "world/WorldTestSupport.h"
+#include "world/api/BodyApiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,33 +65,18 @@ JQuat ScaledToUnit(JQuat rotation)
 
 // A world with one moving box at (-8, 0.5, 0), the bystander of every case, and the box
 // shape that the cases' bodies use.
-class HugeRotationFixture : public ::testing::Test
+class HugeRotationFixture : public WorldTest::BodyApiFixture
 {
 public:
+    using BodyApiFixture::box;
+    using BodyApiFixture::Track;
+    using BodyApiFixture::world;
+
     void SetUp() override
     {
-        world = CreatePhysicalWorld();
-        box = CreateBoxShape(0.5f, 1000.0f);
+        BodyApiFixture::SetUp();
         bystander = Track(PhysicalWorldCreateMovingBody(world, box, JVec3{-8.0, 0.5, 0.0}, Identity, true));
         log.Clear();
-    }
-
-    void TearDown() override
-    {
-        for (PhysicsBody* body : bodies)
-        {
-            DestroyPhysicalWorldBody(world, body);
-            ReleasePhysicsBodyReference(body);
-        }
-        ReleaseShape(box);
-        DestroyPhysicalWorld(world);
-    }
-
-    PhysicsBody* Track(PhysicsBody* body)
-    {
-        if (body != nullptr)
-            bodies.push_back(body);
-        return body;
     }
 
     // Steps for the given time; the bystander and the body must stay finite.
@@ -104,11 +90,7 @@ public:
         }
     }
 
-    LogCapture log;
-    PhysicalWorld* world = nullptr;
-    ShapeWrapper* box = nullptr;
     PhysicsBody* bystander = nullptr;
-    std::vector<PhysicsBody*> bodies;
 };
 
 struct Entry

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WorldTestSupport.h"
 #include "quilex_native.h"
+#include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
